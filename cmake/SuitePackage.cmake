@@ -1,0 +1,17 @@
+# add_suite_package(NAME SOURCES... [DIRECTORY dir])
+# A suite package is a shared library named exactly as the package (no "lib" prefix),
+# so that the loader can find "_mrv" as "_mrv.so" and the dynamic linker resolves the
+# packages a package links against from the same folder.
+function(add_suite_package name)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "" ${ARGN})
+    if(NOT ARG_DIRECTORY)
+        set(ARG_DIRECTORY ${RETAGUARDA_PACKAGES_DIR})
+    endif()
+    add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        LIBRARY_OUTPUT_DIRECTORY ${ARG_DIRECTORY}
+        BUILD_RPATH "$ORIGIN"
+        INSTALL_RPATH "$ORIGIN")
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+endfunction()

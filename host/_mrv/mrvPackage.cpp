@@ -1,0 +1,9 @@
+#include "_rtl/PackageExports.h"
+
+namespace {
+const char* const requiredPackages[] = {"_rtl", "_vcl", "_db", "_ger", nullptr};
+const char* const units[] = {"Morvale", nullptr};
+const TPackageInfoTable packageInfo = {PackageInfoVersion, "_mrv", requiredPackages, units, nullptr};
+} // namespace
+
+RTL_DEFINE_PACKAGE(packageInfo)

@@ -1,0 +1,267 @@
+#include "PackageLoader.h"
+
+#include "Exceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+QString quoted(const QString& name) { return QStringLiteral("\"%1\"").arg(name); }
+
+QStringList fromNullTerminated(const char* const* list) {
+    QStringList result;
+    for (; list && *list; ++list)
+        result << QString::fromUtf8(*list);
+    return result;
+}
+
+const char* const getPackageInfoTableName = "GetPackageInfoTable";
+} // namespace
+
+TPackageLoader::TPackageLoader(QStringList folders) : folders_(std::move(folders)) {}
+
+TPackageLoader::~TPackageLoader() { UnloadAll(); }
+
+QMap<QString, QString> TPackageLoader::Discover() const {
+    QMap<QString, QString> found;
+    for (const QString& folder : folders_) {
+        if (folder.isEmpty())
+            continue;
+        const QFileInfoList files =
+            QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& file : files)
+            if (!found.contains(file.completeBaseName()))
+                found.insert(file.completeBaseName(), file.absoluteFilePath());
+    }
+    return found;
+}
+
+QString TPackageLoader::FileOf(const QString& name) const { return Discover().value(name); }
+
+std::unique_ptr<QLibrary> TPackageLoader::Open(const QString& name, const QString& requiredBy) const {
+    const QString file = FileOf(name);
+    if (file.isEmpty()) {
+        if (requiredBy.isEmpty())
+            throw Exception(QStringLiteral("O pacote %1 não foi encontrado nas pastas de pacotes (%2).")
+                                .arg(quoted(name), folders_.join(QStringLiteral(", "))));
+        throw Exception(QStringLiteral("O pacote %1 requer o pacote %2, que não foi encontrado.")
+                            .arg(quoted(requiredBy), quoted(name)));
+    }
+    auto library = std::make_unique<QLibrary>(file);
+    // Every symbol is bound at open, so that a library missing something fails here, by name,
+    // and not later in the middle of a user's action.
+    library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library->load()) {
+        const QString reason = library->errorString();
+        // A library the package links against that is missing from the folder is one of its
+        // required packages: say so in those words.
+        static const QRegularExpression missingLibrary(QStringLiteral("([^/: ]+)\\.so: cannot open shared object"));
+        const QRegularExpressionMatch match = missingLibrary.match(reason);
+        if (match.hasMatch())
+            throw Exception(QStringLiteral("O pacote %1 requer o pacote %2, que não foi encontrado.")
+                                .arg(quoted(name), quoted(match.captured(1))));
+        throw Exception(QStringLiteral("Não foi possível abrir o pacote %1 (%2): %3").arg(quoted(name), file, reason));
+    }
+    return library;
+}
+
+TPackageDescription TPackageLoader::ReadDescription(QLibrary& library, const QString& name) {
+    auto getInfo = reinterpret_cast<TGetPackageInfoTableProc>(library.resolve(getPackageInfoTableName));
+    if (!getInfo)
+        throw Exception(QStringLiteral("O pacote %1 não exporta a rotina \"%2\".")
+                            .arg(quoted(name), QString::fromLatin1(getPackageInfoTableName)));
+    const TPackageInfoTable* info = getInfo();
+    if (!info || info->version != PackageInfoVersion || !info->name)
+        throw Exception(QStringLiteral("O pacote %1 traz uma descrição que este programa não lê.").arg(quoted(name)));
+    TPackageDescription description;
+    description.name = QString::fromUtf8(info->name);
+    if (description.name != name)
+        throw Exception(QStringLiteral("O arquivo do pacote %1 descreve o pacote %2.")
+                            .arg(quoted(name), quoted(description.name)));
+    description.fileName = library.fileName();
+    description.requiredPackages = fromNullTerminated(info->requiredPackages);
+    description.units = fromNullTerminated(info->units);
+    for (const TPackageScreen* screen = info->screens; screen && screen->caption; ++screen)
+        description.screens.append({QString::fromUtf8(screen->menu ? screen->menu : ""),
+                                    QString::fromUtf8(screen->caption),
+                                    QString::fromUtf8(screen->entryRoutine ? screen->entryRoutine : "")});
+    return description;
+}
+
+TPackageDescription TPackageLoader::Describe(const QString& name) const {
+    if (const LoadedPackage* package = Find(name))
+        return package->description;
+    std::unique_ptr<QLibrary> library = Open(name, QString());
+    TPackageDescription description = ReadDescription(*library, name);
+    library->unload();
+    return description;
+}
+
+QList<TPackageProblem> TPackageLoader::LoadAll() {
+    QList<TPackageProblem> problems;
+    for (const QString& name : Discover().keys()) {
+        try {
+            Load(name);
+        } catch (const Exception& e) {
+            problems.append({name, e.Message()});
+        }
+    }
+    return problems;
+}
+
+void TPackageLoader::Load(const QString& name) {
+    if (LoadedPackage* package = Find(name)) {
+        if (!package->explicitlyLoaded) {
+            package->explicitlyLoaded = true;
+            ++package->references;
+        }
+        return;
+    }
+    QStringList inProgress;
+    Acquire(name, QString(), inProgress);
+    LoadedPackage* package = Find(name);
+    package->explicitlyLoaded = true;
+}
+
+void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QStringList& inProgress) {
+    if (LoadedPackage* package = Find(name)) {
+        ++package->references;
+        return;
+    }
+    if (inProgress.contains(name))
+        throw Exception(QStringLiteral("Os pacotes %1 e %2 requerem um ao outro.").arg(quoted(requiredBy), quoted(name)));
+
+    std::unique_ptr<QLibrary> library = Open(name, requiredBy);
+    auto closeOnFailure = [&] { library->unload(); };
+    TPackageDescription description;
+    try {
+        description = ReadDescription(*library, name);
+    } catch (...) {
+        closeOnFailure();
+        throw;
+    }
+
+    inProgress.append(name);
+    QStringList acquired;
+    auto releaseAcquired = [&] {
+        for (auto it = acquired.crbegin(); it != acquired.crend(); ++it)
+            Release(*it);
+    };
+    for (const QString& required : description.requiredPackages) {
+        try {
+            Acquire(required, name, inProgress);
+            acquired.append(required);
+        } catch (const Exception& e) {
+            releaseAcquired();
+            closeOnFailure();
+            inProgress.removeAll(name);
+            if (FileOf(required).isEmpty())
+                throw;
+            throw Exception(QStringLiteral("O pacote %1 não foi carregado porque o pacote requerido %2 falhou: %3")
+                                .arg(quoted(name), quoted(required), e.Message()));
+        }
+    }
+    inProgress.removeAll(name);
+
+    auto initialize = reinterpret_cast<TPackageProc>(library->resolve("Initialize"));
+    auto finalize = reinterpret_cast<TPackageProc>(library->resolve("Finalize"));
+    const char* missing = !initialize ? "Initialize" : !finalize ? "Finalize" : nullptr;
+    if (missing) {
+        releaseAcquired();
+        closeOnFailure();
+        throw Exception(QStringLiteral("O pacote %1 não exporta a rotina \"%2\".")
+                            .arg(quoted(name), QString::fromLatin1(missing)));
+    }
+    try {
+        initialize();
+    } catch (const std::exception& e) {
+        releaseAcquired();
+        closeOnFailure();
+        throw Exception(QStringLiteral("A inicialização do pacote %1 falhou: %2")
+                            .arg(quoted(name), QString::fromUtf8(e.what())));
+    }
+
+    auto* package = new LoadedPackage;
+    package->description = std::move(description);
+    package->library = std::move(library);
+    package->finalize = finalize;
+    package->references = 1;
+    loaded_.append(package);
+}
+
+void TPackageLoader::Release(const QString& name) {
+    LoadedPackage* package = Find(name);
+    if (!package || --package->references > 0)
+        return;
+    loaded_.removeOne(package);
+    try {
+        package->finalize();
+    } catch (...) {
+        // A package that fails while it finalizes is closed all the same: nothing of it
+        // may run after this point.
+    }
+    package->library->unload();
+    const QStringList required = package->description.requiredPackages;
+    delete package;
+    for (auto it = required.crbegin(); it != required.crend(); ++it)
+        Release(*it);
+}
+
+void TPackageLoader::Unload(const QString& name) {
+    LoadedPackage* package = Find(name);
+    if (!package)
+        return;
+    QStringList dependents;
+    for (const LoadedPackage* other : loaded_)
+        if (other->description.requiredPackages.contains(name))
+            dependents << quoted(other->description.name);
+    if (!dependents.isEmpty())
+        throw Exception(QStringLiteral("O pacote %1 não pode ser descarregado: é requerido por %2.")
+                            .arg(quoted(name), dependents.join(QStringLiteral(", "))));
+    if (package->explicitlyLoaded) {
+        package->explicitlyLoaded = false;
+        Release(name);
+    }
+}
+
+void TPackageLoader::UnloadAll() {
+    while (!loaded_.isEmpty()) {
+        LoadedPackage* last = loaded_.last();
+        // Everything that needs `last` was loaded after it and is gone already.
+        last->references = 1;
+        last->explicitlyLoaded = false;
+        Release(last->description.name);
+    }
+}
+
+bool TPackageLoader::IsLoaded(const QString& name) const { return Find(name) != nullptr; }
+
+QStringList TPackageLoader::LoadedPackages() const {
+    QStringList names;
+    for (const LoadedPackage* package : loaded_)
+        names << package->description.name;
+    return names;
+}
+
+TPackageDescription TPackageLoader::Description(const QString& name) const {
+    const LoadedPackage* package = Find(name);
+    return package ? package->description : TPackageDescription{};
+}
+
+QFunctionPointer TPackageLoader::Routine(const QString& package, const QString& routine) const {
+    const LoadedPackage* loaded = Find(package);
+    if (!loaded)
+        throw Exception(QStringLiteral("O pacote %1 não está carregado.").arg(quoted(package)));
+    QFunctionPointer pointer = loaded->library->resolve(routine.toLatin1().constData());
+    if (!pointer)
+        throw Exception(QStringLiteral("O pacote %1 não exporta a rotina \"%2\".").arg(quoted(package), routine));
+    return pointer;
+}
+
+TPackageLoader::LoadedPackage* TPackageLoader::Find(const QString& name) const {
+    for (LoadedPackage* package : loaded_)
+        if (package->description.name == name)
+            return package;
+    return nullptr;
+}
