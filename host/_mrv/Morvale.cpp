@@ -4,8 +4,12 @@
 
 namespace Morvale {
 
-bool ModuFili() { return THostSettings::OneBranchInstallation(); }
+bool ModuFili() {
+    return THostSettings::OneBranchInstallation();
+}
 
-QString FiliProc() { return THostSettings::CurrentBranch(); }
+QString FiliProc() {
+    return THostSettings::CurrentBranch();
+}
 
 } // namespace Morvale

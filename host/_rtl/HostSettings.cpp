@@ -22,7 +22,9 @@ QString THostSettings::Path() {
     return fromEnvironment.isEmpty() ? DefaultPath() : fromEnvironment;
 }
 
-void THostSettings::SetPath(const QString& path) { explicitPath() = path; }
+void THostSettings::SetPath(const QString& path) {
+    explicitPath() = path;
+}
 
 std::unique_ptr<QSettings> THostSettings::Open() {
     return std::make_unique<QSettings>(Path(), QSettings::IniFormat);
@@ -36,8 +38,14 @@ bool THostSettings::OneBranchInstallation() {
     return Open()->value(QStringLiteral("installation/one_branch"), false).toBool();
 }
 
-QString THostSettings::CurrentBranch() { return Value(QStringLiteral("installation/branch")); }
+QString THostSettings::CurrentBranch() {
+    return Value(QStringLiteral("installation/branch"));
+}
 
-QString THostSettings::PackagesFolder() { return Value(QStringLiteral("packages/folder")); }
+QString THostSettings::PackagesFolder() {
+    return Value(QStringLiteral("packages/folder"));
+}
 
-QString THostSettings::HelpFolder() { return Value(QStringLiteral("help/folder")); }
+QString THostSettings::HelpFolder() {
+    return Value(QStringLiteral("help/folder"));
+}

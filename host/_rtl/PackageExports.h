@@ -21,10 +21,16 @@ void RunUnitFinalization(std::initializer_list<TUnitEntry> units);
 // Defines a package's library entry point and its protocol routines GetPackageInfoTable,
 // Initialize and Finalize. `info` is the package's TPackageInfoTable; the remaining
 // arguments are its TUnitEntry values, in the order their load-time steps run.
-#define RTL_DEFINE_PACKAGE(info, ...)                                                                \
-    namespace {                                                                                      \
-    const TPackageEntryPoint packageEntryPoint(&(info));                                             \
-    }                                                                                                \
-    RTL_PACKAGE_EXPORT const TPackageInfoTable* GetPackageInfoTable() { return &(info); }            \
-    RTL_PACKAGE_EXPORT void Initialize() { RunUnitInitialization({__VA_ARGS__}); }                   \
-    RTL_PACKAGE_EXPORT void Finalize() { RunUnitFinalization({__VA_ARGS__}); }
+#define RTL_DEFINE_PACKAGE(info, ...)                                                                        \
+    namespace {                                                                                              \
+    const TPackageEntryPoint packageEntryPoint(&(info));                                                     \
+    }                                                                                                        \
+    RTL_PACKAGE_EXPORT const TPackageInfoTable* GetPackageInfoTable() {                                      \
+        return &(info);                                                                                      \
+    }                                                                                                        \
+    RTL_PACKAGE_EXPORT void Initialize() {                                                                   \
+        RunUnitInitialization({__VA_ARGS__});                                                                \
+    }                                                                                                        \
+    RTL_PACKAGE_EXPORT void Finalize() {                                                                     \
+        RunUnitFinalization({__VA_ARGS__});                                                                  \
+    }

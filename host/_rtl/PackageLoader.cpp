@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <dlfcn.h>
+
 namespace {
-QString quoted(const QString& name) { return QStringLiteral("\"%1\"").arg(name); }
+QString quoted(const QString& name) {
+    return QStringLiteral("\"%1\"").arg(name);
+}
 
 QStringList fromNullTerminated(const char* const* list) {
     QStringList result;
@@ -17,11 +21,26 @@ QStringList fromNullTerminated(const char* const* list) {
 }
 
 const char* const getPackageInfoTableName = "GetPackageInfoTable";
+
+// A routine that the library itself exports. The dynamic linker also finds a routine of
+// that name in a library the package links against (every package has an Initialize),
+// which must not pass for the package's own.
+QFunctionPointer resolveOwn(QLibrary& library, const char* routine) {
+    QFunctionPointer pointer = library.resolve(routine);
+    Dl_info where{};
+    if (!pointer || !dladdr(reinterpret_cast<void*>(pointer), &where) || !where.dli_fname)
+        return nullptr;
+    const QString definedIn = QFileInfo(QString::fromLocal8Bit(where.dli_fname)).canonicalFilePath();
+    return definedIn == QFileInfo(library.fileName()).canonicalFilePath() ? pointer : nullptr;
+}
 } // namespace
 
-TPackageLoader::TPackageLoader(QStringList folders) : folders_(std::move(folders)) {}
+TPackageLoader::TPackageLoader(QStringList folders)
+    : folders_(std::move(folders)) {}
 
-TPackageLoader::~TPackageLoader() { UnloadAll(); }
+TPackageLoader::~TPackageLoader() {
+    UnloadAll();
+}
 
 QMap<QString, QString> TPackageLoader::Discover() const {
     QMap<QString, QString> found;
@@ -37,7 +56,9 @@ QMap<QString, QString> TPackageLoader::Discover() const {
     return found;
 }
 
-QString TPackageLoader::FileOf(const QString& name) const { return Discover().value(name); }
+QString TPackageLoader::FileOf(const QString& name) const {
+    return Discover().value(name);
+}
 
 std::unique_ptr<QLibrary> TPackageLoader::Open(const QString& name, const QString& requiredBy) const {
     const QString file = FileOf(name);
@@ -56,24 +77,27 @@ std::unique_ptr<QLibrary> TPackageLoader::Open(const QString& name, const QStrin
         const QString reason = library->errorString();
         // A library the package links against that is missing from the folder is one of its
         // required packages: say so in those words.
-        static const QRegularExpression missingLibrary(QStringLiteral("([^/: ]+)\\.so: cannot open shared object"));
+        static const QRegularExpression missingLibrary(
+            QStringLiteral("([^/: ]+)\\.so: cannot open shared object"));
         const QRegularExpressionMatch match = missingLibrary.match(reason);
         if (match.hasMatch())
             throw Exception(QStringLiteral("O pacote %1 requer o pacote %2, que não foi encontrado.")
                                 .arg(quoted(name), quoted(match.captured(1))));
-        throw Exception(QStringLiteral("Não foi possível abrir o pacote %1 (%2): %3").arg(quoted(name), file, reason));
+        throw Exception(
+            QStringLiteral("Não foi possível abrir o pacote %1 (%2): %3").arg(quoted(name), file, reason));
     }
     return library;
 }
 
 TPackageDescription TPackageLoader::ReadDescription(QLibrary& library, const QString& name) {
-    auto getInfo = reinterpret_cast<TGetPackageInfoTableProc>(library.resolve(getPackageInfoTableName));
+    auto getInfo = reinterpret_cast<TGetPackageInfoTableProc>(resolveOwn(library, getPackageInfoTableName));
     if (!getInfo)
         throw Exception(QStringLiteral("O pacote %1 não exporta a rotina \"%2\".")
                             .arg(quoted(name), QString::fromLatin1(getPackageInfoTableName)));
     const TPackageInfoTable* info = getInfo();
     if (!info || info->version != PackageInfoVersion || !info->name)
-        throw Exception(QStringLiteral("O pacote %1 traz uma descrição que este programa não lê.").arg(quoted(name)));
+        throw Exception(
+            QStringLiteral("O pacote %1 traz uma descrição que este programa não lê.").arg(quoted(name)));
     TPackageDescription description;
     description.name = QString::fromUtf8(info->name);
     if (description.name != name)
@@ -130,10 +154,13 @@ void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QSt
         return;
     }
     if (inProgress.contains(name))
-        throw Exception(QStringLiteral("Os pacotes %1 e %2 requerem um ao outro.").arg(quoted(requiredBy), quoted(name)));
+        throw Exception(
+            QStringLiteral("Os pacotes %1 e %2 requerem um ao outro.").arg(quoted(requiredBy), quoted(name)));
 
     std::unique_ptr<QLibrary> library = Open(name, requiredBy);
-    auto closeOnFailure = [&] { library->unload(); };
+    auto closeOnFailure = [&] {
+        library->unload();
+    };
     TPackageDescription description;
     try {
         description = ReadDescription(*library, name);
@@ -158,14 +185,15 @@ void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QSt
             inProgress.removeAll(name);
             if (FileOf(required).isEmpty())
                 throw;
-            throw Exception(QStringLiteral("O pacote %1 não foi carregado porque o pacote requerido %2 falhou: %3")
-                                .arg(quoted(name), quoted(required), e.Message()));
+            throw Exception(
+                QStringLiteral("O pacote %1 não foi carregado porque o pacote requerido %2 falhou: %3")
+                    .arg(quoted(name), quoted(required), e.Message()));
         }
     }
     inProgress.removeAll(name);
 
-    auto initialize = reinterpret_cast<TPackageProc>(library->resolve("Initialize"));
-    auto finalize = reinterpret_cast<TPackageProc>(library->resolve("Finalize"));
+    auto initialize = reinterpret_cast<TPackageProc>(resolveOwn(*library, "Initialize"));
+    auto finalize = reinterpret_cast<TPackageProc>(resolveOwn(*library, "Finalize"));
     const char* missing = !initialize ? "Initialize" : !finalize ? "Finalize" : nullptr;
     if (missing) {
         releaseAcquired();
@@ -235,7 +263,9 @@ void TPackageLoader::UnloadAll() {
     }
 }
 
-bool TPackageLoader::IsLoaded(const QString& name) const { return Find(name) != nullptr; }
+bool TPackageLoader::IsLoaded(const QString& name) const {
+    return Find(name) != nullptr;
+}
 
 QStringList TPackageLoader::LoadedPackages() const {
     QStringList names;
@@ -253,9 +283,10 @@ QFunctionPointer TPackageLoader::Routine(const QString& package, const QString& 
     const LoadedPackage* loaded = Find(package);
     if (!loaded)
         throw Exception(QStringLiteral("O pacote %1 não está carregado.").arg(quoted(package)));
-    QFunctionPointer pointer = loaded->library->resolve(routine.toLatin1().constData());
+    QFunctionPointer pointer = resolveOwn(*loaded->library, routine.toLatin1().constData());
     if (!pointer)
-        throw Exception(QStringLiteral("O pacote %1 não exporta a rotina \"%2\".").arg(quoted(package), routine));
+        throw Exception(
+            QStringLiteral("O pacote %1 não exporta a rotina \"%2\".").arg(quoted(package), routine));
     return pointer;
 }
 

@@ -2,7 +2,7 @@
 
 namespace {
 const char* const requiredPackages[] = {"_rtl", nullptr};
-const char* const units[] = {nullptr};
+const char* const units[] = {"EventBoundary", "Events", "TApplication", "TForm", "THelpSystem", nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_vcl", requiredPackages, units, nullptr};
 } // namespace
 

@@ -3,6 +3,12 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace TestSupport {
 

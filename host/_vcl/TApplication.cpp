@@ -1,0 +1,106 @@
+#include "TApplication.h"
+
+#include "EventBoundary.h"
+#include "TForm.h"
+#include "THelpSystem.h"
+
+#include "_rtl/Exceptions.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(QObject* parent)
+    : QObject(parent)
+    , help_(std::make_unique<THelpSystem>()) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    SetCursor(TCursor::crDefault);
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::SetMdiArea(QMdiArea* area) {
+    mdiArea_ = area;
+    connect(area, &QMdiArea::subWindowActivated, this, &TApplication::OnSubWindowActivated);
+}
+
+void TApplication::Adopt(TForm* form) {
+    forms_.append(form);
+    connect(form, &QObject::destroyed, this, [this] {
+        forms_.removeAll(nullptr);
+        emit FormsChanged();
+    });
+    try {
+        form->RunCreate();
+        form->Place(mdiArea_);
+    } catch (...) {
+        form->DestroyNow();
+        throw;
+    }
+    emit FormsChanged();
+    form->Show();
+}
+
+QList<TForm*> TApplication::Forms() const {
+    QList<TForm*> forms;
+    for (const QPointer<TForm>& form : forms_)
+        if (form)
+            forms.append(form);
+    return forms;
+}
+
+void TApplication::DestroyForms() {
+    const QList<TForm*> forms = Forms();
+    for (TForm* form : forms)
+        form->DestroyNow();
+    forms_.clear();
+}
+
+void TApplication::OnSubWindowActivated(QMdiSubWindow* window) {
+    // The frame reports null whenever the main window loses the focus; a form is activated
+    // again only when another form had been active in between.
+    if (!window)
+        return;
+    auto* form = qobject_cast<TForm*>(window->widget());
+    if (!form || form == lastActivated_)
+        return;
+    lastActivated_ = form;
+    form->RunActivate();
+}
+
+void TApplication::SetCursor(TCursor cursor) {
+    if (cursor == TCursor::crHourGlass) {
+        if (!QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+TCursor TApplication::Cursor() const {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor ? TCursor::crHourGlass : TCursor::crDefault;
+}
+
+void TApplication::SetHelpFolders(const QStringList& folders) {
+    help_->SetFolders(folders);
+}
+
+void TApplication::HelpContext(const QString& helpFile, int context) {
+    help_->ShowTopic(helpFile, context);
+}
+
+TBusyCursor::TBusyCursor() {
+    Application->SetCursor(TCursor::crHourGlass);
+}
+
+TBusyCursor::~TBusyCursor() {
+    Application->SetCursor(TCursor::crDefault);
+}

@@ -1,0 +1,106 @@
+#include "TestSupport.h"
+
+#include "_rtl/Exceptions.h"
+#include "_vcl/EventBoundary.h"
+#include "_vcl/Events.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using TestSupport::MessageBoxWatch;
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    std::function<void()> raise;
+    int boxes;
+    QString text;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BoundaryFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(BoundaryFailures, StopAtTheBoundaryAndTheProgramGoesOn) {
+    QWidget window;
+    auto* failing = new QPushButton("falha", &window);
+    auto* working = new QPushButton("funciona", &window);
+    working->move(0, 40);
+    Events::BindClick(failing, [](QObject*) { GetParam().raise(); });
+    int worked = 0;
+    Events::BindClick(working, [&](QObject*) { ++worked; });
+    window.show();
+
+    MessageBoxWatch watch;
+    TestSupport::CloseNextMessageBox(watch, 300);
+    QTest::mouseClick(failing, Qt::LeftButton);
+    QTest::qWait(400);
+    EXPECT_EQ(watch.count, GetParam().boxes);
+    EXPECT_EQ(watch.text, GetParam().text);
+
+    QTest::mouseClick(working, Qt::LeftButton);
+    EXPECT_EQ(worked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, BoundaryFailures,
+    ::testing::Values(FailureCase{"silent", [] { Abort(); }, 0, QString()},
+                      FailureCase{"message", [] { throw Exception("Não foi possível gravar."); }, 1,
+                                  QStringLiteral("Não foi possível gravar.")},
+                      FailureCase{"foreign", [] { throw std::runtime_error("disk full"); }, 1,
+                                  QStringLiteral("disk full")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reaction that Qt runs from inside our own call fails as if we had called it directly:
+// the failure comes back to the caller and nothing is shown on the way.
+TEST(EventBoundary, FailureOfAReactionRunByQtGoesOnToTheCaller) {
+    QWidget group;
+    auto* first = new QRadioButton("Todas", &group);
+    auto* second = new QRadioButton("Lista", &group);
+    first->setChecked(true);
+    Events::BindRadioClick(second, [](QObject*) { throw Exception("reação falhou"); });
+
+    MessageBoxWatch watch;
+    TestSupport::CloseNextMessageBox(watch, 200);
+    try {
+        EventBoundary::Call([&] { second->setChecked(true); });
+        FAIL() << "the reaction's failure did not reach the caller";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "reação falhou");
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(watch.count, 0);
+    EXPECT_TRUE(second->isChecked());
+}
+
+// A handler that sets off a failing reaction without Call still ends with one message.
+TEST(EventBoundary, NestedFailureIsShownOnceByTheOutermostHandler) {
+    QWidget window;
+    auto* button = new QPushButton("ok", &window);
+    auto* first = new QRadioButton("Todas", &window);
+    auto* second = new QRadioButton("Lista", &window);
+    first->setChecked(true);
+    Events::BindRadioClick(second, [](QObject*) { throw Exception("Caixa deve ser informado."); });
+    bool ranToTheEnd = false;
+    Events::BindClick(button, [&](QObject*) {
+        second->setChecked(true);
+        ranToTheEnd = true;
+    });
+    window.show();
+
+    MessageBoxWatch watch;
+    TestSupport::CloseNextMessageBox(watch, 300);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(400);
+    EXPECT_EQ(watch.count, 1);
+    EXPECT_EQ(watch.text, "Caixa deve ser informado.");
+    EXPECT_TRUE(ranToTheEnd);
+}
+
+} // namespace
