@@ -2,7 +2,10 @@
 
 namespace {
 const char* const requiredPackages[] = {"_rtl", nullptr};
-const char* const units[] = {nullptr};
+const char* const units[] = {"FieldType",  "ValueConversion", "ValueAccess",   "Param",
+                             "Params",     "Field",           "StringField",   "IntegerField",
+                             "FloatField", "DateTimeField",   "BooleanField",  "FieldDef",
+                             "DataSet",    "DataSource",      "ClientDataSet", nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_db", requiredPackages, units, nullptr};
 } // namespace
 

@@ -1,0 +1,4 @@
+#include "BooleanField.h"
+
+TBooleanField::TBooleanField(TDataSet* dataSet, const QString& fieldName)
+    : TField(dataSet, fieldName, ftBoolean) {}

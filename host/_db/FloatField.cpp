@@ -1,0 +1,4 @@
+#include "FloatField.h"
+
+TFloatField::TFloatField(TDataSet* dataSet, const QString& fieldName)
+    : TField(dataSet, fieldName, ftFloat) {}
