@@ -1,0 +1,59 @@
+#include "CommandLine.h"
+
+#include "_rtl/HostSettings.h"
+
+#include <QCommandLineParser>
+
+namespace {
+const QCommandLineOption packagesOption(QStringLiteral("packages"),
+                                        QStringLiteral("Lista os pacotes encontrados, com os pacotes que cada um "
+                                                       "requer, em ordem, e suas units; não abre janela."));
+const QCommandLineOption openOption(QStringLiteral("abrir"), QStringLiteral("Inicia com a tela do pacote aberta."),
+                                    QStringLiteral("PACOTE"));
+const QCommandLineOption demoOption(QStringLiteral("demo-db"),
+                                    QStringLiteral("Grava o banco de demonstração em CAMINHO (nunca sobre um "
+                                                   "arquivo que já existe)."),
+                                    QStringLiteral("CAMINHO"));
+const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Usa este arquivo de configuração."),
+                                      QStringLiteral("ARQUIVO"));
+const QCommandLineOption helpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")},
+                                    QStringLiteral("Mostra esta ajuda."));
+
+void addOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral("Retaguarda: o programa que carrega os pacotes da retaguarda "
+                                                    "e abre suas telas."));
+    parser.addOptions({packagesOption, openOption, demoOption, configOption, helpOption});
+}
+} // namespace
+
+THostOptions ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    addOptions(parser);
+    THostOptions options;
+    if (!parser.parse(arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        options.error = QStringLiteral("Argumento não reconhecido: %1").arg(parser.positionalArguments().first());
+        return options;
+    }
+    options.help = parser.isSet(helpOption);
+    options.listPackages = parser.isSet(packagesOption);
+    options.openPackage = parser.value(openOption);
+    options.demoDatabase = parser.value(demoOption);
+    options.settingsFile = parser.value(configOption);
+    return options;
+}
+
+QString HelpText() {
+    QCommandLineParser parser;
+    addOptions(parser);
+    return parser.helpText()
+               .replace(QStringLiteral("Usage:"), QStringLiteral("Uso:"))
+               .replace(QStringLiteral("[options]"), QStringLiteral("[opções]"))
+               .replace(QStringLiteral("Options:"), QStringLiteral("Opções:")) +
+           QStringLiteral("\nArquivo de configuração: %1\n"
+                          "(outro com --config ARQUIVO ou com a variável RETAGUARDA_CONFIG)\n")
+               .arg(THostSettings::Path());
+}

@@ -1,0 +1,108 @@
+#include "HostMainWindow.h"
+
+#include "_rtl/Exceptions.h"
+#include "_vcl/EventBoundary.h"
+#include "_vcl/TApplication.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+THostMainWindow::THostMainWindow(TPackageLoader& loader, QWidget* parent)
+    : QMainWindow(parent), loader_(loader), mdiArea_(new QMdiArea) {
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("Retaguarda"));
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea_);
+    resize(1024, 720);
+
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    fileMenu->addAction(QStringLiteral("&Sair"), QKeySequence::Quit, this, &QWidget::close);
+
+    windowMenu_ = new QMenu(QStringLiteral("&Janela"), this);
+    windowMenu_->addAction(QStringLiteral("&Cascata"), mdiArea_, &QMdiArea::cascadeSubWindows);
+    windowMenu_->addAction(QStringLiteral("&Lado a lado"), mdiArea_, &QMdiArea::tileSubWindows);
+    windowMenu_->addAction(QStringLiteral("&Fechar todas"), mdiArea_, &QMdiArea::closeAllSubWindows);
+
+    QMenu* helpMenu = new QMenu(QStringLiteral("Aj&uda"), this);
+    helpMenu->addAction(QStringLiteral("&Sobre"), this, [this] {
+        QMessageBox::about(this, QStringLiteral("Retaguarda"),
+                           QStringLiteral("Retaguarda\nPacotes carregados: %1")
+                               .arg(loader_.LoadedPackages().join(QStringLiteral(", "))));
+    });
+    menuBar()->addMenu(windowMenu_);
+    menuBar()->addMenu(helpMenu);
+    statusBar();
+    RebuildScreenMenus();
+}
+
+QMenu* THostMainWindow::MenuNamed(const QString& title) {
+    for (QMenu* menu : screenMenus_)
+        if (menu->title() == title)
+            return menu;
+    auto* menu = new QMenu(title, this);
+    menuBar()->insertMenu(windowMenu_->menuAction(), menu);
+    screenMenus_.append(menu);
+    return menu;
+}
+
+void THostMainWindow::RebuildScreenMenus() {
+    qDeleteAll(screenMenus_);
+    screenMenus_.clear();
+    for (const QString& package : loader_.LoadedPackages()) {
+        for (const TScreenEntry& screen : loader_.Description(package).screens) {
+            const QString menuTitle = screen.menu.isEmpty() ? QStringLiteral("Telas") : screen.menu;
+            QAction* action = MenuNamed(menuTitle)->addAction(screen.caption);
+            action->setObjectName(package + '.' + screen.entryRoutine);
+            connect(action, &QAction::triggered, this, [this, package, caption = screen.caption] {
+                EventBoundary::Handle([&] { OpenScreen(package, caption); });
+            });
+        }
+    }
+}
+
+void THostMainWindow::OpenScreen(const QString& package, const QString& caption) {
+    if (!loader_.IsLoaded(package))
+        throw Exception(QStringLiteral("O pacote \"%1\" não está carregado.").arg(package));
+    const QList<TScreenEntry> screens = loader_.Description(package).screens;
+    for (const TScreenEntry& screen : screens) {
+        if (!caption.isEmpty() && screen.caption != caption)
+            continue;
+        auto entry = reinterpret_cast<TPackageProc>(loader_.Routine(package, screen.entryRoutine));
+        EventBoundary::Call([entry] { entry(); });
+        return;
+    }
+    throw Exception(caption.isEmpty() ? QStringLiteral("O pacote \"%1\" não oferece tela.").arg(package)
+                                      : QStringLiteral("O pacote \"%1\" não oferece a tela \"%2\".").arg(package, caption));
+}
+
+void THostMainWindow::ShowLoadProblems(const QList<TPackageProblem>& problems) {
+    if (problems.isEmpty())
+        return;
+    QStringList lines;
+    for (const TPackageProblem& problem : problems)
+        lines << problem.message;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Retaguarda"),
+                                QStringLiteral("Alguns pacotes não foram carregados; os demais funcionam "
+                                               "normalmente."),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("loadProblems"));
+    box->setDetailedText(lines.join('\n'));
+    box->setInformativeText(lines.join('\n'));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void THostMainWindow::SetDatabaseDescription(const QString& description) {
+    statusBar()->showMessage(description);
+}
+
+void THostMainWindow::closeEvent(QCloseEvent* event) {
+    // The screens go before the packages whose code they run.
+    Application->DestroyForms();
+    event->accept();
+}

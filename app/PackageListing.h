@@ -1,0 +1,9 @@
+#pragma once
+
+#include "_rtl/PackageLoader.h"
+
+#include <QTextStream>
+
+// Writes, for each package found, its name, the packages it requires in their order and its
+// units; a package that cannot be read is named on `errors` with the reason.
+void ListPackages(const TPackageLoader& loader, QTextStream& out, QTextStream& errors);

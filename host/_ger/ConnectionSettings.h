@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+enum class TDatabaseEngine { SQLite, Firebird, ODBC };
+
+// Where the suite's database is, as the installation's settings file says (section
+// [database]):
+//   engine         sqlite (the default), firebird or odbc
+//   host, port     the server (firebird: a server instead of a local file when host is set)
+//   database       sqlite: the file (empty: the default file); firebird: the database file;
+//                  odbc: the data source name
+//   user           the user to connect as
+//   password_env   the environment variable that holds the password, or
+//   password_file  a file, readable by its owner only, whose first line is the password
+// The password itself never sits in the settings file.
+class TConnectionSettings {
+public:
+    // Raises Exception, naming the setting and the reason, when the settings cannot be used.
+    static TConnectionSettings FromHostSettings();
+
+    TDatabaseEngine Engine() const { return engine_; }
+    QString Host() const { return host_; }
+    // 0 when the settings name none (the engine's default port).
+    int Port() const { return port_; }
+    QString Database() const { return database_; }
+    QString User() const { return user_; }
+    QString Password() const { return password_; }
+
+    // The text with the password taken out; every message built from an engine's error
+    // passes through here or through the connection's own scrub.
+    QString Scrub(const QString& text) const;
+
+private:
+    TDatabaseEngine engine_ = TDatabaseEngine::SQLite;
+    QString host_;
+    int port_ = 0;
+    QString database_;
+    QString user_;
+    QString password_;
+};

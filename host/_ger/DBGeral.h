@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ADOConnection.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
+
+#include <QObject>
+#include <QString>
+
+class TConnectionSettings;
+
+// The suite's shared data module: the connections through which every screen reaches the
+// suite's database. Exactly one exists while the host runs, created before any screen;
+// `dtmDBGeral` points at it.
+//
+// Which connection is in use follows from the settings: the general connection adcGeral
+// (SQLite, or a data source over ODBC) or the InterBase/Firebird database dtbGeral with its
+// transaction ibtGeral.
+class TdtmDBGeral : public QObject {
+    Q_OBJECT
+public:
+    explicit TdtmDBGeral(QObject* parent = nullptr);
+    ~TdtmDBGeral() override;
+
+    TADOConnection* adcGeral;
+    TIBDatabase* dtbGeral;
+    TIBTransaction* ibtGeral;
+
+    // Connects as the installation's settings file says. Raises Exception, naming the
+    // database, the engine and the reason, when the database cannot be opened; nothing is
+    // then created or written in its place. Only the default SQLite file, when absent, is
+    // created, with the demonstration data.
+    void OpenFromSettings();
+    void Open(const TConnectionSettings& settings);
+    // Ends a transaction under way without committing it and closes the connection.
+    void Close();
+
+    bool Connected() const;
+    // True when the suite's database is reached through dtbGeral, false through adcGeral.
+    bool UsesInterBase() const { return usesInterBase_; }
+
+    // Where the SQLite database is when the settings name none:
+    // <user data folder>/retaguarda/retaguarda.db.
+    static QString DefaultDatabasePath();
+
+private:
+    void OpenSQLite(const TConnectionSettings& settings);
+    void OpenFirebird(const TConnectionSettings& settings);
+    void OpenODBC(const TConnectionSettings& settings);
+
+    bool usesInterBase_ = false;
+};
+
+extern TdtmDBGeral* dtmDBGeral;

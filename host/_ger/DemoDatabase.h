@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The demonstration database: a chain of shops and restaurants with its branches, their
+// cash registers and four months of access-control log up to the day before it is written.
+class TDemoDatabase {
+public:
+    // Writes the demonstration database to the new SQLite file `path`, creating its folder
+    // when missing. Raises Exception, and leaves nothing behind, when the path already exists
+    // (nothing is ever written over) or the file cannot be written: the database is built in a
+    // temporary file beside it and moved into place only once complete.
+    static void Write(const QString& path);
+};

@@ -1,0 +1,8 @@
+#include "SecretScrub.h"
+
+QString ScrubSecret(const QString& text, const QString& secret) {
+    if (secret.isEmpty())
+        return text;
+    QString scrubbed = text;
+    return scrubbed.replace(secret, QStringLiteral("********"));
+}

@@ -1,0 +1,86 @@
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the host program with a settings file of its own and a home of its own.
+struct HostCommand : ::testing::Test {
+    QTemporaryDir home;
+    QString settings = home.filePath("retaguarda.ini");
+
+    void SetUp() override {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[packages]\nfolder=" TEST_PACKAGES_DIR "\n");
+    }
+
+    ProgramRun run(QStringList arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_DATA_HOME", home.filePath("data"));
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        process.setProcessEnvironment(environment);
+        process.start(RETAGUARDA_PROGRAM, QStringList{"--config", settings} + arguments);
+        process.waitForFinished(30000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+};
+
+TEST_F(HostCommand, PackagesListsEachPackageWithItsRequirementsInOrder) {
+    const ProgramRun listing = run({"--packages"});
+    EXPECT_EQ(listing.exitCode, 0);
+    EXPECT_TRUE(listing.out.contains("_mrv\n  requer: _rtl, _vcl, _db, _ger\n  units: Morvale\n")) << listing.out;
+    EXPECT_TRUE(listing.out.contains("TstTop\n  requer: TstMiddle, TstAlpha\n  units: TstTopUnit\n")) << listing.out;
+    EXPECT_TRUE(listing.out.contains("TstScreen\n  requer: TstBase\n  units: TstScreenUnit\n  tela: Tela de TstScreen "
+                                     "(IniProc)\n"));
+    for (const char* package : {"_rtl", "_vcl", "_db", "_qr", "_lib", "_ger", "_frm", "_mrv"})
+        EXPECT_TRUE(listing.out.contains(QString("\n%1\n  requer: ").arg(package)) || listing.out.startsWith(package))
+            << package;
+    // A file that is no package is named, and the listing goes on.
+    EXPECT_TRUE(listing.err.contains("Não foi possível abrir o pacote \"TstBroken\"")) << listing.err;
+    // Describing runs nothing of the packages.
+    EXPECT_FALSE(listing.out.contains("init "));
+}
+
+TEST_F(HostCommand, DemoDatabaseIsWrittenOnceAndNeverOverwritten) {
+    const QString path = home.filePath("loja/demo.db");
+    const ProgramRun first = run({"--demo-db", path});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray content = written.readAll();
+    written.close();
+    EXPECT_TRUE(content.startsWith("SQLite format 3"));
+
+    const ProgramRun second = run({"--demo-db", path});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains(path)) << second.err;
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), content);
+}
+
+TEST_F(HostCommand, HelpListsTheOptionsAndTheSettingsFile) {
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--packages", "--abrir", "--demo-db", "--config", "--help"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    EXPECT_TRUE(help.out.contains(settings)) << help.out;
+
+    const ProgramRun wrong = run({"--abir", "x"});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains("--help"));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "TestSupport.h"
+#include "TestTrace.h"
+
+#include "HostMainWindow.h"
+
+#include "_rtl/Exceptions.h"
+#include "_vcl/TApplication.h"
+
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* findAction(QMenuBar* bar, const QString& menu, const QString& entry) {
+    for (QAction* menuAction : bar->actions())
+        if (menuAction->menu() && menuAction->text() == menu)
+            for (QAction* action : menuAction->menu()->actions())
+                if (action->text() == entry)
+                    return action;
+    return nullptr;
+}
+
+struct MainWindow : ::testing::Test {
+    TApplication application;
+    TPackageLoader loader{{TEST_PACKAGES_DIR}};
+    QList<TPackageProblem> problems = loader.LoadAll();
+    THostMainWindow window{loader};
+
+    void SetUp() override {
+        TestTrace::Log().clear();
+        application.SetMdiArea(window.MdiArea());
+        window.show();
+    }
+};
+
+TEST_F(MainWindow, MenuEntryOfAScreenCallsThePackagesEntryRoutine) {
+    QAction* entry = findAction(window.menuBar(), "Relatórios", "Tela de TstScreen");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    entry->trigger();
+    EXPECT_EQ(TestTrace::Log(), QStringList({"IniProc TstScreen", "IniProc TstScreen"}));
+}
+
+TEST_F(MainWindow, LoadProblemsAreShownOnceWithoutStoppingTheHost) {
+    window.ShowLoadProblems(problems);
+    auto boxes = window.findChildren<QMessageBox*>("loadProblems");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(boxes[0]->isModal());
+    for (const char* package : {"TstBroken", "TstNeedsGhost", "TstNoFinalize"})
+        EXPECT_TRUE(boxes[0]->informativeText().contains(package)) << package;
+    // The other packages work meanwhile.
+    findAction(window.menuBar(), "Relatórios", "Tela de TstScreen")->trigger();
+    EXPECT_EQ(TestTrace::Log(), QStringList({"IniProc TstScreen"}));
+}
+
+TEST_F(MainWindow, OpeningTheScreenOfAnUnknownPackageIsRefusedByName) {
+    try {
+        window.OpenScreen("TstGhost");
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "O pacote \"TstGhost\" não está carregado.");
+    }
+    EXPECT_THROW(window.OpenScreen("TstBase"), Exception); // loaded, but offers no screen
+}
+
+} // namespace

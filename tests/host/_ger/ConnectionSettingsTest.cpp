@@ -1,0 +1,126 @@
+#include "GerTestSupport.h"
+
+#include "_ger/ADOConnection.h"
+#include "_ger/ConnectionSettings.h"
+
+#include <QFile>
+
+namespace {
+const char* const passwordVariable = "GER_TEST_PASSWORD";
+
+class GerConnectionSettingsTest : public GerSettingsTest {
+protected:
+    void TearDown() override {
+        qunsetenv(passwordVariable);
+        GerSettingsTest::TearDown();
+    }
+
+    QString WritePasswordFile(const QByteArray& content, QFile::Permissions permissions) {
+        const QString path = PathIn(QStringLiteral("senha.txt"));
+        WriteBytes(path, content);
+        EXPECT_TRUE(QFile::setPermissions(path, permissions));
+        return path;
+    }
+};
+
+TEST_F(GerConnectionSettingsTest, ReadsTheDatabaseSection) {
+    WriteSettings(
+        "engine=Firebird\nhost=db.loja.local\nport=3050\ndatabase=/dados/retaguarda.fdb\nuser=RETAG\n");
+    const TConnectionSettings settings = TConnectionSettings::FromHostSettings();
+    EXPECT_EQ(settings.Engine(), TDatabaseEngine::Firebird);
+    EXPECT_EQ(settings.Host(), "db.loja.local");
+    EXPECT_EQ(settings.Port(), 3050);
+    EXPECT_EQ(settings.Database(), "/dados/retaguarda.fdb");
+    EXPECT_EQ(settings.User(), "RETAG");
+    EXPECT_TRUE(settings.Password().isEmpty());
+}
+
+TEST_F(GerConnectionSettingsTest, NoSettingsFileMeansTheDefaultSQLiteFile) {
+    const TConnectionSettings settings = TConnectionSettings::FromHostSettings();
+    EXPECT_EQ(settings.Engine(), TDatabaseEngine::SQLite);
+    EXPECT_TRUE(settings.Database().isEmpty());
+}
+
+TEST_F(GerConnectionSettingsTest, PasswordFromEnvironmentVariable) {
+    qputenv(passwordVariable, "s3nh@ do ambiente");
+    WriteSettings(
+        QStringLiteral("engine=odbc\ndatabase=RETAGUARDA\npassword_env=%1\n").arg(passwordVariable));
+    EXPECT_EQ(TConnectionSettings::FromHostSettings().Password(), "s3nh@ do ambiente");
+}
+
+TEST_F(GerConnectionSettingsTest, PasswordFromOwnerOnlyFile) {
+    const QString file =
+        WritePasswordFile("s3nh@-do-arquivo\r\nsegunda linha\n", QFile::ReadOwner | QFile::WriteOwner);
+    WriteSettings(QStringLiteral("engine=firebird\npassword_file=%1\n").arg(file));
+    EXPECT_EQ(TConnectionSettings::FromHostSettings().Password(), "s3nh@-do-arquivo");
+}
+
+TEST_F(GerConnectionSettingsTest, GroupReadablePasswordFileRefusedWithoutItsContent) {
+    const QString file =
+        WritePasswordFile("s3nh@-exposta\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    WriteSettings(QStringLiteral("engine=firebird\npassword_file=%1\n").arg(file));
+    const QString message = FailureOf([] { TConnectionSettings::FromHostSettings(); });
+    ExpectContainsAll(message, {file, "grupo"});
+    EXPECT_FALSE(message.contains("s3nh@")) << message.toStdString();
+}
+
+struct TRefusedCase {
+    const char* name;
+    const char* databaseSection;
+    QStringList expected;
+    const char* secret; // when given, must not show in the message
+};
+
+void PrintTo(const TRefusedCase& refused, std::ostream* out) {
+    *out << refused.name;
+}
+
+class GerRefusedSettingsTest : public GerSettingsTest, public ::testing::WithParamInterface<TRefusedCase> {};
+
+TEST_P(GerRefusedSettingsTest, RefusedNamingTheSetting) {
+    WriteSettings(GetParam().databaseSection);
+    const QString message = FailureOf([] { TConnectionSettings::FromHostSettings(); });
+    ExpectContainsAll(message, GetParam().expected);
+    if (GetParam().secret != nullptr) {
+        EXPECT_FALSE(message.contains(GetParam().secret)) << message.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GerRefusedSettingsTest,
+    ::testing::Values(
+        TRefusedCase{"PasswordKey",
+                     "engine=firebird\npassword=segredo123\n",
+                     {"password", "password_env", "password_file"},
+                     "segredo123"},
+        TRefusedCase{"UnknownEngine", "engine=mysql\n", {"\"mysql\"", "sqlite", "firebird", "odbc"}, nullptr},
+        TRefusedCase{
+            "UnsetPasswordVariable", "password_env=GER_TEST_NOT_SET\n", {"GER_TEST_NOT_SET"}, nullptr},
+        TRefusedCase{"MissingPasswordFile",
+                     "password_file=/nao/existe/senha\n",
+                     {"/nao/existe/senha", "não existe"},
+                     nullptr}),
+    [](const ::testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GerConnectionSettingsTest, ScrubTakesThePasswordOutOfMessages) {
+    qputenv(passwordVariable, "pa$$w0rd");
+    WriteSettings(QStringLiteral("engine=odbc\npassword_env=%1\n").arg(passwordVariable));
+    const QString scrubbed =
+        TConnectionSettings::FromHostSettings().Scrub("login failed: PWD=pa$$w0rd;UID=retag (pa$$w0rd)");
+    EXPECT_FALSE(scrubbed.contains("pa$$w0rd")) << scrubbed.toStdString();
+    EXPECT_TRUE(scrubbed.startsWith("login failed: PWD=*")) << scrubbed.toStdString();
+}
+
+// An ODBC connection string may carry the password; a failed open must not show it.
+TEST(GerConnectionTest, FailedOpenKeepsThePasswordOutOfTheMessage) {
+    TADOConnection connection;
+    TConnectionParams params;
+    params.driverName = "QODBC";
+    params.databaseName = "DSN=RETAGUARDA_INEXISTENTE;UID=retag;PWD=pa$$w0rd";
+    params.password = "pa$$w0rd";
+    const QString message = FailureOf([&] { connection.Open(params); });
+    EXPECT_TRUE(message.contains("ODBC")) << message.toStdString();
+    EXPECT_FALSE(message.contains("pa$$w0rd")) << message.toStdString();
+    EXPECT_FALSE(connection.Connected());
+}
+} // namespace
