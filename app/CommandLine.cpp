@@ -5,23 +5,27 @@
 #include <QCommandLineParser>
 
 namespace {
-const QCommandLineOption packagesOption(QStringLiteral("packages"),
-                                        QStringLiteral("Lista os pacotes encontrados, com os pacotes que cada um "
-                                                       "requer, em ordem, e suas units; não abre janela."));
-const QCommandLineOption openOption(QStringLiteral("abrir"), QStringLiteral("Inicia com a tela do pacote aberta."),
+const QCommandLineOption
+    packagesOption(QStringLiteral("packages"),
+                   QStringLiteral("Lista os pacotes encontrados, com os pacotes que cada um "
+                                  "requer, em ordem, e suas units; não abre janela."));
+const QCommandLineOption openOption(QStringLiteral("abrir"),
+                                    QStringLiteral("Inicia com a tela do pacote aberta."),
                                     QStringLiteral("PACOTE"));
 const QCommandLineOption demoOption(QStringLiteral("demo-db"),
                                     QStringLiteral("Grava o banco de demonstração em CAMINHO (nunca sobre um "
                                                    "arquivo que já existe)."),
                                     QStringLiteral("CAMINHO"));
-const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Usa este arquivo de configuração."),
+const QCommandLineOption configOption(QStringLiteral("config"),
+                                      QStringLiteral("Usa este arquivo de configuração."),
                                       QStringLiteral("ARQUIVO"));
 const QCommandLineOption helpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")},
                                     QStringLiteral("Mostra esta ajuda."));
 
 void addOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral("Retaguarda: o programa que carrega os pacotes da retaguarda "
-                                                    "e abre suas telas."));
+    parser.setApplicationDescription(
+        QStringLiteral("Retaguarda: o programa que carrega os pacotes da retaguarda "
+                       "e abre suas telas."));
     parser.addOptions({packagesOption, openOption, demoOption, configOption, helpOption});
 }
 } // namespace
@@ -35,7 +39,8 @@ THostOptions ParseCommandLine(const QStringList& arguments) {
         return options;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        options.error = QStringLiteral("Argumento não reconhecido: %1").arg(parser.positionalArguments().first());
+        options.error =
+            QStringLiteral("Argumento não reconhecido: %1").arg(parser.positionalArguments().first());
         return options;
     }
     options.help = parser.isSet(helpOption);

@@ -7,7 +7,7 @@
 struct THostOptions {
     bool help = false;
     bool listPackages = false;
-    QString openPackage; // --abrir
+    QString openPackage;  // --abrir
     QString demoDatabase; // --demo-db
     QString settingsFile; // --config
     QString error;        // a command line that cannot be understood

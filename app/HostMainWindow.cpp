@@ -12,7 +12,9 @@
 #include <QStatusBar>
 
 THostMainWindow::THostMainWindow(TPackageLoader& loader, QWidget* parent)
-    : QMainWindow(parent), loader_(loader), mdiArea_(new QMdiArea) {
+    : QMainWindow(parent)
+    , loader_(loader)
+    , mdiArea_(new QMdiArea) {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Retaguarda"));
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
@@ -75,8 +77,9 @@ void THostMainWindow::OpenScreen(const QString& package, const QString& caption)
         EventBoundary::Call([entry] { entry(); });
         return;
     }
-    throw Exception(caption.isEmpty() ? QStringLiteral("O pacote \"%1\" não oferece tela.").arg(package)
-                                      : QStringLiteral("O pacote \"%1\" não oferece a tela \"%2\".").arg(package, caption));
+    throw Exception(caption.isEmpty()
+                        ? QStringLiteral("O pacote \"%1\" não oferece tela.").arg(package)
+                        : QStringLiteral("O pacote \"%1\" não oferece a tela \"%2\".").arg(package, caption));
 }
 
 void THostMainWindow::ShowLoadProblems(const QList<TPackageProblem>& problems) {

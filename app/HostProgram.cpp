@@ -12,6 +12,7 @@
 #include "_rtl/PackageLoader.h"
 #include "_vcl/EventBoundary.h"
 #include "_vcl/TApplication.h"
+#include "_vcl/TGuardedApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,9 @@
 
 namespace {
 
-QString programFolder() { return QCoreApplication::applicationDirPath(); }
+QString programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 int fail(const QString& message) {
     QTextStream(stderr) << "retaguarda: " << message << '\n';
@@ -47,7 +50,8 @@ QString describeDatabase() {
 
 // Runs outside the event loop, so nothing a package raises may escape unreported.
 int runCommand(const THostOptions& options) {
-    QCoreApplication core(*new int(1), new char* [1] { const_cast<char*>("retaguarda") });
+    QCoreApplication core(
+        *new int(1), new char* [1] { const_cast<char*>("retaguarda") });
     if (options.help) {
         QTextStream(stdout) << HelpText();
         return 0;
@@ -60,7 +64,8 @@ int runCommand(const THostOptions& options) {
             return 0;
         }
         TDemoDatabase::Write(options.demoDatabase);
-        QTextStream(stdout) << QStringLiteral("Banco de demonstração gravado em %1.\n").arg(options.demoDatabase);
+        QTextStream(stdout)
+            << QStringLiteral("Banco de demonstração gravado em %1.\n").arg(options.demoDatabase);
         return 0;
     } catch (const Exception& e) {
         return fail(e.Message());
@@ -68,7 +73,7 @@ int runCommand(const THostOptions& options) {
 }
 
 int runBackOffice(int argc, char** argv, const THostOptions& options) {
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("retaguarda"));
     QApplication::setApplicationDisplayName(QStringLiteral("Retaguarda"));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
@@ -119,7 +124,9 @@ QStringList PackageFolders() {
     return {QDir(programFolder()).filePath(QStringLiteral("packages")), THostSettings::PackagesFolder()};
 }
 
-QStringList HelpFolders() { return {QDir(programFolder()).filePath(QStringLiteral("help")), THostSettings::HelpFolder()}; }
+QStringList HelpFolders() {
+    return {QDir(programFolder()).filePath(QStringLiteral("help")), THostSettings::HelpFolder()};
+}
 
 int RunHost(int argc, char** argv) {
     QStringList arguments;

@@ -9,9 +9,11 @@ void ListPackages(const TPackageLoader& loader, QTextStream& out, QTextStream& e
             const TPackageDescription package = loader.Describe(name);
             out << package.name << '\n';
             out << "  requer: "
-                << (package.requiredPackages.isEmpty() ? none : package.requiredPackages.join(QStringLiteral(", ")))
+                << (package.requiredPackages.isEmpty() ? none
+                                                       : package.requiredPackages.join(QStringLiteral(", ")))
                 << '\n';
-            out << "  units: " << (package.units.isEmpty() ? none : package.units.join(QStringLiteral(", "))) << '\n';
+            out << "  units: " << (package.units.isEmpty() ? none : package.units.join(QStringLiteral(", ")))
+                << '\n';
             for (const TScreenEntry& screen : package.screens)
                 out << "  tela: " << screen.caption << " (" << screen.entryRoutine << ")\n";
         } catch (const Exception& e) {

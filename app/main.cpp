@@ -1,3 +1,5 @@
 #include "HostProgram.h"
 
-int main(int argc, char** argv) { return RunHost(argc, argv); }
+int main(int argc, char** argv) {
+    return RunHost(argc, argv);
+}

@@ -4,18 +4,46 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
+
+#include <vector>
 
 namespace EventBoundary {
 namespace {
-// How many handlers and Calls are under way; only the outermost one reports.
-int depth = 0;
-// The first failure of a nested handler, waiting for our code to be back in control.
-std::exception_ptr pending;
-
-struct DepthGuard {
-    DepthGuard() { ++depth; }
-    ~DepthGuard() { --depth; }
+// The handlers and Calls under way. A frame belongs to the event loop it runs in: a handler
+// is nested only inside a frame of the same loop. One that runs inside a dialog's own loop,
+// opened by the handler under way, is the outermost of that loop and reports its failure
+// while the dialog is open.
+struct Frame {
+    int loopLevel;
+    // The first failure of a handler nested in this frame, waiting for our code to be back
+    // in control.
+    std::exception_ptr pending;
 };
+std::vector<Frame> frames;
+
+int currentLoopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
+bool insideFrameOfThisLoop() {
+    return !frames.empty() && frames.back().loopLevel == currentLoopLevel();
+}
+
+// Runs `body` in a new frame; returns its failure, or else the first failure nested in it.
+std::exception_ptr runInFrame(const std::function<void()>& body) {
+    frames.push_back({currentLoopLevel(), nullptr});
+    std::exception_ptr failure;
+    try {
+        body();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        failure = frames.back().pending;
+    frames.pop_back();
+    return failure;
+}
 } // namespace
 
 QString MessageOf(std::exception_ptr failure) {
@@ -45,43 +73,21 @@ void Report(std::exception_ptr failure) noexcept {
 }
 
 bool Handle(const std::function<void()>& handler) noexcept {
-    std::exception_ptr failure;
-    {
-        DepthGuard guard;
-        try {
-            handler();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (depth > 0) {
-        if (failure && !pending)
-            pending = failure;
-        return !failure;
-    }
+    const bool nested = insideFrameOfThisLoop();
+    const std::exception_ptr failure = runInFrame(handler);
     if (!failure)
-        failure = pending;
-    pending = nullptr;
-    if (failure)
+        return true;
+    if (nested) {
+        if (!frames.back().pending)
+            frames.back().pending = failure;
+    } else {
         Report(failure);
-    return !failure;
+    }
+    return false;
 }
 
 void Call(const std::function<void()>& action) {
-    std::exception_ptr outer = pending;
-    pending = nullptr;
-    {
-        DepthGuard guard;
-        try {
-            action();
-        } catch (...) {
-            pending = outer;
-            throw;
-        }
-    }
-    std::exception_ptr failure = pending;
-    pending = outer;
-    if (failure)
+    if (const std::exception_ptr failure = runInFrame(action))
         std::rethrow_exception(failure);
 }
 

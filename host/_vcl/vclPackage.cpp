@@ -2,7 +2,8 @@
 
 namespace {
 const char* const requiredPackages[] = {"_rtl", nullptr};
-const char* const units[] = {"EventBoundary", "Events", "TApplication", "TForm", "THelpSystem", nullptr};
+const char* const units[] = {"EventBoundary",       "Events",      "TApplication", "TForm",
+                             "TGuardedApplication", "THelpSystem", nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_vcl", requiredPackages, units, nullptr};
 } // namespace
 

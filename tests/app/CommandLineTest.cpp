@@ -41,12 +41,16 @@ struct HostCommand : ::testing::Test {
 TEST_F(HostCommand, PackagesListsEachPackageWithItsRequirementsInOrder) {
     const ProgramRun listing = run({"--packages"});
     EXPECT_EQ(listing.exitCode, 0);
-    EXPECT_TRUE(listing.out.contains("_mrv\n  requer: _rtl, _vcl, _db, _ger\n  units: Morvale\n")) << listing.out;
-    EXPECT_TRUE(listing.out.contains("TstTop\n  requer: TstMiddle, TstAlpha\n  units: TstTopUnit\n")) << listing.out;
-    EXPECT_TRUE(listing.out.contains("TstScreen\n  requer: TstBase\n  units: TstScreenUnit\n  tela: Tela de TstScreen "
-                                     "(IniProc)\n"));
+    EXPECT_TRUE(listing.out.contains("_mrv\n  requer: _rtl, _vcl, _db, _ger\n  units: Morvale\n"))
+        << listing.out;
+    EXPECT_TRUE(listing.out.contains("TstTop\n  requer: TstMiddle, TstAlpha\n  units: TstTopUnit\n"))
+        << listing.out;
+    EXPECT_TRUE(listing.out.contains(
+        "TstScreen\n  requer: TstBase\n  units: TstScreenUnit\n  tela: Tela de TstScreen "
+        "(IniProc)\n"));
     for (const char* package : {"_rtl", "_vcl", "_db", "_qr", "_lib", "_ger", "_frm", "_mrv"})
-        EXPECT_TRUE(listing.out.contains(QString("\n%1\n  requer: ").arg(package)) || listing.out.startsWith(package))
+        EXPECT_TRUE(listing.out.contains(QString("\n%1\n  requer: ").arg(package)) ||
+                    listing.out.startsWith(package))
             << package;
     // A file that is no package is named, and the listing goes on.
     EXPECT_TRUE(listing.err.contains("Não foi possível abrir o pacote \"TstBroken\"")) << listing.err;

@@ -4,9 +4,11 @@
 #include "_vcl/EventBoundary.h"
 #include "_vcl/Events.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -101,6 +103,56 @@ TEST(EventBoundary, NestedFailureIsShownOnceByTheOutermostHandler) {
     EXPECT_EQ(watch.count, 1);
     EXPECT_EQ(watch.text, "Caixa deve ser informado.");
     EXPECT_TRUE(ranToTheEnd);
+}
+
+// A widget's own event code that raises instead of going through a bound handler: the
+// application is the last stop, and the program goes on.
+class RaisingWidget : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw Exception("Falha no evento."); }
+};
+
+TEST(EventBoundary, UnguardedEventCodeStopsAtTheApplication) {
+    RaisingWidget widget;
+    widget.resize(50, 50);
+    widget.show();
+    MessageBoxWatch watch;
+    TestSupport::CloseNextMessageBox(watch);
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return watch.count == 1; }));
+    EXPECT_EQ(watch.text, "Falha no evento.");
+}
+
+// A dialog opened by a handler runs its own event loop: a failure in there is shown at once,
+// while the dialog is still open, and not held for the handler that opened it.
+TEST(EventBoundary, FailureInsideADialogOpenedByAHandlerIsShownWhileTheDialogIsOpen) {
+    QWidget window;
+    auto* open = new QPushButton("abrir", &window);
+    window.show();
+    int shownWhileOpen = -1;
+    bool openerFailed = true;
+    Events::BindClick(open, [&](QObject*) {
+        QDialog dialog(&window);
+        auto* failing = new QPushButton("falha", &dialog);
+        Events::BindClick(failing, [](QObject*) { throw Exception("Falha no diálogo."); });
+        QTimer::singleShot(0, &dialog, [&] {
+            MessageBoxWatch watch;
+            TestSupport::CloseNextMessageBox(watch);
+            failing->click();
+            shownWhileOpen = watch.count;
+            dialog.accept();
+        });
+        dialog.exec();
+        openerFailed = false;
+    });
+    QTest::mouseClick(open, Qt::LeftButton);
+    // Nothing was held back for later either.
+    MessageBoxWatch outer;
+    TestSupport::CloseNextMessageBox(outer, 300);
+    QTest::qWait(400);
+    EXPECT_EQ(shownWhileOpen, 1);
+    EXPECT_EQ(outer.count, 0);
+    EXPECT_FALSE(openerFailed);
 }
 
 } // namespace
