@@ -59,8 +59,10 @@ TParam& TParams::ParamByName(const QString& name) const {
     return *param;
 }
 
-QStringList TParams::ParseSQL(const QString& sql, bool createParams) {
-    QStringList names;
+namespace {
+// Calls `found(start, end, name)` for every :NAME parameter of an SQL text, in order, passing
+// over quoted literals and identifiers, comments and the :: cast.
+template <class Found> void ScanParameters(const QString& sql, Found found) {
     qsizetype pos = 0;
     while (pos < sql.size()) {
         const qsizetype skipped = SkipQuotedOrComment(sql, pos);
@@ -79,15 +81,36 @@ QStringList TParams::ParseSQL(const QString& sql, bool createParams) {
         qsizetype end = pos + 1;
         while (end < sql.size() && IsNameChar(sql.at(end)))
             ++end;
-        const QString name = sql.mid(pos + 1, end - pos - 1);
-        if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
-            names.append(name);
+        if (end > pos + 1)
+            found(pos, end, sql.mid(pos + 1, end - pos - 1));
         pos = end;
     }
+}
+} // namespace
+
+QStringList TParams::ParseSQL(const QString& sql, bool createParams) {
+    QStringList names;
+    ScanParameters(sql, [&](qsizetype, qsizetype, const QString& name) {
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    });
     if (createParams) {
         Clear();
         for (const QString& name : names)
             CreateParam(ftUnknown, name);
     }
     return names;
+}
+
+TPositionalSql TParams::ToPositional(const QString& sql) {
+    TPositionalSql positional;
+    qsizetype copied = 0;
+    ScanParameters(sql, [&](qsizetype start, qsizetype end, const QString& name) {
+        positional.text += QStringView(sql).mid(copied, start - copied);
+        positional.text += QLatin1Char('?');
+        positional.names.append(name);
+        copied = end;
+    });
+    positional.text += QStringView(sql).mid(copied);
+    return positional;
 }

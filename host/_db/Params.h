@@ -6,6 +6,14 @@
 #include <memory>
 #include <vector>
 
+// An SQL text with its :NAME parameters replaced by "?" and the names in the order in which
+// they stand, repeats included: every engine binds positional parameters alike, and a name
+// that stands twice gets its value twice.
+struct TPositionalSql {
+    QString text;
+    QStringList names;
+};
+
 // The ordered parameter collection of a query. Names are found with letter case ignored; a
 // parameter keeps its address while it is in the collection.
 class TParams {
@@ -32,6 +40,7 @@ public:
     // comments and the :: cast. Returns each name once, in the order of its first occurrence;
     // with createParams the collection is rebuilt to hold exactly those parameters.
     QStringList ParseSQL(const QString& sql, bool createParams);
+    static TPositionalSql ToPositional(const QString& sql);
 
 private:
     std::vector<std::unique_ptr<TParam>> items_;

@@ -1,10 +1,10 @@
 #include "_rtl/PackageExports.h"
 
 namespace {
-const char* const requiredPackages[] = {"_rtl", nullptr};
+const char* const requiredPackages[] = {"_rtl", "_db", nullptr};
 const char* const units[] = {"SecretScrub",  "ADOConnection",      "IBDatabase", "IBTransaction",
                              "PasswordFile", "ConnectionSettings", "DemoChain",  "DemoLog",
-                             "DemoContent",  "DemoDatabase",       "DBGeral",    nullptr};
+                             "DemoContent",  "DemoDatabase",       "DBGeral", "SqlCommand",    nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_ger", requiredPackages, units, nullptr};
 } // namespace
 

@@ -2,7 +2,8 @@
 
 namespace {
 const char* const requiredPackages[] = {nullptr};
-const char* const units[] = {"Exceptions", "HostSettings", "PackageRegistry", "PackageLoader", nullptr};
+const char* const units[] = {"Exceptions",    "HostSettings", "PackageRegistry",
+                             "PackageLoader", "Windows1252",  nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_rtl", requiredPackages, units, nullptr};
 } // namespace
 

@@ -63,6 +63,15 @@ TEST(DbParams, ParseSqlFindsEachNameOnceOutsideLiteralsAndComments) {
     }
 }
 
+TEST(DbParams, PositionalTextKeepsLiteralsAndRepeatsEachNameWhereItStands) {
+    const TPositionalSql positional = TParams::ToPositional(
+        "SELECT ':P_X', C.QT::int FROM F, PARAM(:P_CDFILIAL) P1\n"
+        "WHERE (INSTR(P1.PARAM, CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T') OR :P_CDFILIAL = ''");
+    EXPECT_EQ(positional.text, "SELECT ':P_X', C.QT::int FROM F, PARAM(?) P1\n"
+                               "WHERE (INSTR(P1.PARAM, CDFILIAL) <> 0) OR (? = 'T') OR ? = ''");
+    EXPECT_EQ(positional.names, QStringList({"P_CDFILIAL", "P_TCDFILIAL", "P_CDFILIAL"}));
+}
+
 TEST(DbParams, ParseSqlStopsAtAnUnterminatedLiteral) {
     TParams params;
     EXPECT_EQ(params.ParseSQL("SELECT :A, ':B", true), QStringList{"A"});

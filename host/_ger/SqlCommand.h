@@ -1,0 +1,29 @@
+#pragma once
+
+#include "_db/Params.h"
+
+#include <QSqlQuery>
+#include <QString>
+
+// The SQL dialects in which the suite's queries carry their texts.
+enum class TSqlDialect { Default, Oracle, MSSQL, InterBase };
+
+// Runs the suite's queries on the connection that the shared data module has open.
+namespace SqlCommand {
+
+// The dialect of the data module's connection: the InterBase database speaks InterBase; the
+// general connection speaks Oracle on an Oracle driver, SQL Server over ODBC to a SQL Server,
+// and the default text otherwise.
+TSqlDialect Dialect();
+
+// Prepares and runs a query on the data module's connection. Every parameter that the text
+// names is bound from `params` by name, letter case ignored; one that is absent or has no
+// value goes as a null. Raises Exception with the engine's reason (and never the
+// connection's password) when the data module is not connected or the engine refuses.
+QSqlQuery Open(const QString& sql, const TParams& params, bool forwardOnly = true);
+
+// Some engines report an error only while the rows are fetched; call this once the rows
+// have been read, to raise it instead of passing a short list for a whole one.
+void CheckFetched(const QSqlQuery& query);
+
+} // namespace SqlCommand
