@@ -55,6 +55,14 @@ QList<TForm*> TApplication::Forms() const {
     return forms;
 }
 
+TForm* TApplication::ActiveForm() const {
+    if (mdiArea_)
+        if (QMdiSubWindow* window = mdiArea_->activeSubWindow())
+            if (auto* form = qobject_cast<TForm*>(window->widget()))
+                return form;
+    return qobject_cast<TForm*>(QApplication::activeWindow());
+}
+
 void TApplication::DestroyForms() {
     const QList<TForm*> forms = Forms();
     for (TForm* form : forms)

@@ -39,6 +39,9 @@ public:
     }
     void Adopt(TForm* form);
     QList<TForm*> Forms() const;
+    // The form the user works in: the active MDI child, else the active window when it is a
+    // form; nullptr when neither.
+    TForm* ActiveForm() const;
     // Destroys every form without running its close step; the host does this at exit,
     // before the packages whose code the forms run are unloaded.
     void DestroyForms();

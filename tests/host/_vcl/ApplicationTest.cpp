@@ -92,6 +92,7 @@ TEST_F(Host, ActivationRunsEachTimeTheFormBecomesActive) {
     second->Show();
     second->Show(); // already active
     EXPECT_EQ(journal.steps, QStringList({"activate", "activate"}));
+    EXPECT_EQ(Application->ActiveForm(), second);
 }
 
 TEST_F(Host, FailedCreationDestroysTheFormAndReachesTheCaller) {
