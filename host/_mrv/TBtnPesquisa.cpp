@@ -1,0 +1,69 @@
+#include "TBtnPesquisa.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QImage>
+
+namespace {
+// The glyph with every pixel of the picture's transparent colour made see-through.
+QPixmap withoutBackground(const QImage& glyph, QRgb transparent) {
+    QImage image = glyph.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return QPixmap::fromImage(image);
+}
+} // namespace
+
+TBtnPesquisa::TBtnPesquisa(QWidget* parent)
+    : QToolButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    resize(21, 21);
+}
+
+void TBtnPesquisa::SetGlyph(const QPixmap& glyph) {
+    glyph_ = glyph;
+    UpdateIcon();
+}
+
+void TBtnPesquisa::SetNumGlyphs(int count) {
+    numGlyphs_ = qBound(1, count, 2);
+    UpdateIcon();
+}
+
+void TBtnPesquisa::SetShowHint(bool showHint) {
+    showHint_ = showHint;
+    parentShowHint_ = false;
+}
+
+bool TBtnPesquisa::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !parentShowHint_ && !showHint_) {
+        event->accept();
+        return true;
+    }
+    return QToolButton::event(event);
+}
+
+void TBtnPesquisa::UpdateIcon() {
+    if (glyph_.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
+    const QImage picture = glyph_.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = picture.pixel(0, picture.height() - 1);
+    const int width = picture.width() / numGlyphs_;
+    QIcon icon;
+    icon.addPixmap(withoutBackground(picture.copy(0, 0, width, picture.height()), transparent),
+                   QIcon::Normal);
+    // With one glyph the style greys the picture itself for the disabled state.
+    if (numGlyphs_ == 2)
+        icon.addPixmap(withoutBackground(picture.copy(width, 0, width, picture.height()), transparent),
+                       QIcon::Disabled);
+    setIcon(icon);
+    setIconSize(QSize(width, picture.height()));
+}

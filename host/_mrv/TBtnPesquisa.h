@@ -1,0 +1,59 @@
+#pragma once
+
+#include "_db/DataSource.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QRadioButton>
+#include <QString>
+#include <QToolButton>
+
+// The lookup button beside a filter's list choice: a flat picture button that never takes
+// the keyboard focus, so pressing it leaves the focus where the user was typing.
+class TBtnPesquisa : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit TBtnPesquisa(QWidget* parent = nullptr);
+
+    // The picture: with two glyphs it holds the enabled and the disabled image side by side.
+    // The colour of its bottom-left pixel is transparent, so the button's face shows there.
+    QPixmap Glyph() const { return glyph_; }
+    void SetGlyph(const QPixmap& glyph);
+    int NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(int count);
+
+    QString Hint() const { return toolTip(); }
+    void SetHint(const QString& hint) { setToolTip(hint); }
+    // With ParentShowHint the button shows its hint as every other control does; without it,
+    // ShowHint decides. Setting ShowHint drops ParentShowHint.
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool parentShowHint) { parentShowHint_ = parentShowHint; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool showHint);
+
+    // Lookup settings kept for the screens that read them; the button itself ignores them.
+    QRadioButton* Associate() const { return associate_; }
+    void SetAssociate(QRadioButton* associate) { associate_ = associate; }
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title) { title_ = title; }
+    TDataSource* DataSource() const { return dataSource_; }
+    void SetDataSource(TDataSource* dataSource) { dataSource_ = dataSource; }
+    QString EmptyError() const { return emptyError_; }
+    void SetEmptyError(const QString& emptyError) { emptyError_ = emptyError; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void UpdateIcon();
+
+    QPixmap glyph_;
+    int numGlyphs_ = 1;
+    bool parentShowHint_ = true;
+    bool showHint_ = true;
+    QPointer<QRadioButton> associate_;
+    QString title_;
+    QPointer<TDataSource> dataSource_;
+    QString emptyError_;
+};

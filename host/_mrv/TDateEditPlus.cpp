@@ -1,0 +1,171 @@
+#include "TDateEditPlus.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+const QString dateFormat = QStringLiteral("dd/MM/yyyy");
+
+bool holdsDigit(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// While no digit has been typed, typing starts at the day wherever the user clicked or the
+// cursor was left: the mask would otherwise take the digits from the middle on.
+class MaskedDateLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    void StartAtDayWhenBlank() {
+        if (!holdsDigit(text()))
+            setCursorPosition(0);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        StartAtDayWhenBlank();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        QLineEdit::mousePressEvent(event);
+        StartAtDayWhenBlank();
+    }
+};
+} // namespace
+
+TDateEditPlus::TDateEditPlus(QWidget* parent)
+    : QWidget(parent)
+    , edit_(new MaskedDateLine(this))
+    , button_(new QToolButton(this))
+    , nomeSemana_({"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"}) {
+    edit_->setInputMask(QStringLiteral("99/99/9999;_"));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button_->setArrowType(Qt::DownArrow);
+    setFocusPolicy(edit_->focusPolicy());
+    setFocusProxy(edit_);
+    connect(edit_, &QLineEdit::textChanged, this, &TDateEditPlus::UpdateAppearance);
+    connect(button_, &QToolButton::clicked, this, &TDateEditPlus::ShowCalendar);
+    resize(100, 21);
+    UpdateAppearance();
+}
+
+QString TDateEditPlus::Text() const {
+    const QString typed = edit_->text();
+    return holdsDigit(typed) ? typed : QString();
+}
+
+QString TDateEditPlus::EditText() const {
+    return edit_->displayText();
+}
+
+void TDateEditPlus::setText(const QString& text) {
+    edit_->setText(text);
+    static_cast<MaskedDateLine*>(edit_)->StartAtDayWhenBlank();
+}
+
+QDate TDateEditPlus::EnteredDate() const {
+    if (!edit_->hasAcceptableInput())
+        return QDate();
+    return QDate::fromString(edit_->text(), dateFormat);
+}
+
+bool TDateEditPlus::IsDateValid() const {
+    return EnteredDate().isValid();
+}
+
+QDateTime TDateEditPlus::GetDate() const {
+    const QDate date = EnteredDate();
+    if (!date.isValid())
+        return QDateTime();
+    return QDateTime(date, saveTime_ ? QTime::currentTime() : QTime(0, 0));
+}
+
+void TDateEditPlus::SetValidDateColor(const QColor& color) {
+    validDateColor_ = color;
+    UpdateAppearance();
+}
+
+QColor TDateEditPlus::Color() const {
+    return color_.isValid() ? color_ : palette().color(QPalette::Base);
+}
+
+void TDateEditPlus::SetColor(const QColor& color) {
+    color_ = color;
+    UpdateAppearance();
+}
+
+void TDateEditPlus::SetNomeSemana(const QStringList& names) {
+    nomeSemana_ = names;
+    UpdateAppearance();
+}
+
+void TDateEditPlus::SetButtonBitmap(const QPixmap& bitmap) {
+    buttonBitmap_ = bitmap;
+    button_->setArrowType(bitmap.isNull() ? Qt::DownArrow : Qt::NoArrow);
+    button_->setIcon(QIcon(bitmap));
+    if (!bitmap.isNull())
+        button_->setIconSize(bitmap.size());
+}
+
+QSize TDateEditPlus::sizeHint() const {
+    return QSize(100, edit_->sizeHint().height());
+}
+
+void TDateEditPlus::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A square button, never wider than half the control; the edit takes the rest.
+    const int buttonWidth = std::min(height(), width() / 2);
+    edit_->setGeometry(0, 0, width() - buttonWidth, height());
+    button_->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+}
+
+void TDateEditPlus::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        UpdateAppearance();
+}
+
+void TDateEditPlus::UpdateAppearance() {
+    const QDate date = EnteredDate();
+    // The edit's own palette holds only our two roles; the rest follows the control's.
+    QPalette colours = edit_->palette();
+    const QColor text = date.isValid() ? validDateColor_ : palette().color(QPalette::Text);
+    colours.setColor(QPalette::Active, QPalette::Text, text);
+    colours.setColor(QPalette::Inactive, QPalette::Text, text);
+    colours.setColor(QPalette::Base, Color());
+    edit_->setPalette(colours);
+    setToolTip(date.isValid() ? nomeSemana_.value(date.dayOfWeek() % 7) : QString());
+}
+
+void TDateEditPlus::ShowCalendar() {
+    if (!popup_) {
+        popup_ = new QFrame(this, Qt::Popup);
+        popup_->setFrameShape(QFrame::StyledPanel);
+        calendar_ = new QCalendarWidget(popup_);
+        auto* layout = new QVBoxLayout(popup_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(calendar_);
+        connect(calendar_, &QCalendarWidget::clicked, this, &TDateEditPlus::PickDate);
+        connect(calendar_, &QCalendarWidget::activated, this, &TDateEditPlus::PickDate);
+    }
+    const QDate date = EnteredDate();
+    calendar_->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    popup_->adjustSize();
+    popup_->move(mapToGlobal(QPoint(0, height())));
+    popup_->show();
+    calendar_->setFocus();
+}
+
+void TDateEditPlus::PickDate(const QDate& date) {
+    popup_->hide();
+    setText(date.toString(dateFormat));
+    edit_->setFocus();
+}
