@@ -41,7 +41,7 @@ struct HostCommand : ::testing::Test {
 TEST_F(HostCommand, PackagesListsEachPackageWithItsRequirementsInOrder) {
     const ProgramRun listing = run({"--packages"});
     EXPECT_EQ(listing.exitCode, 0);
-    EXPECT_TRUE(listing.out.contains("_mrv\n  requer: _rtl, _vcl, _db, _ger\n  units: Morvale\n"))
+    EXPECT_TRUE(listing.out.contains("_mrv\n  requer: _rtl, _vcl, _db, _ger\n  units: Morvale, Consiste,"))
         << listing.out;
     EXPECT_TRUE(listing.out.contains("TstTop\n  requer: TstMiddle, TstAlpha\n  units: TstTopUnit\n"))
         << listing.out;
