@@ -1,9 +1,9 @@
 #include "_rtl/PackageExports.h"
 
-// The base screens of the suite: the base report screen comes with the report runner.
+// The base screens of the suite: the base report screen.
 namespace {
-const char* const requiredPackages[] = {"_rtl", nullptr};
-const char* const units[] = {nullptr};
+const char* const requiredPackages[] = {"_rtl", "_vcl", "_db", "_ger", "_mrv", "_qr", nullptr};
+const char* const units[] = {"CommandIcons", "Dadosgerrel", nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_frm", requiredPackages, units, nullptr};
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "_rtl/PackageExports.h"
 
-// The report package: its runner and layouts come with the report screen.
+// The report package: the runner of the report screens and the layouts it reads.
 namespace {
-const char* const requiredPackages[] = {"_rtl", nullptr};
-const char* const units[] = {nullptr};
+const char* const requiredPackages[] = {"_rtl", "_vcl", "_db", "_ger", nullptr};
+const char* const units[] = {
+    "Qrddlgs",         "ReportLayout",      "ReportLayoutReader", "ReportValueText",      "ReportRows",
+    "ReportCsvWriter", "ReportPagePainter", "ReportFile",         "ReportDesignerDialog", nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_qr", requiredPackages, units, nullptr};
 } // namespace
 

@@ -12,6 +12,7 @@
 //   [installation]  one_branch (true/false), branch (the current branch's code)
 //   [packages]      folder (a further folder to look for packages in)
 //   [help]          folder (a further folder to look for help files in)
+//   [reports]       folder (a further folder to look for report layouts in, by report code)
 class THostSettings {
 public:
     // Where the file is looked for when nothing else names it: ~/.config/retaguarda/retaguarda.ini.

@@ -3,7 +3,7 @@
 namespace {
 const char* const requiredPackages[] = {"_rtl", nullptr};
 const char* const units[] = {"EventBoundary",       "Events",      "TApplication", "TForm",
-                             "TGuardedApplication", "THelpSystem", nullptr};
+                             "TGuardedApplication", "THelpSystem", "TSaveDialog", "SuiteFonts", nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion, "_vcl", requiredPackages, units, nullptr};
 } // namespace
 

@@ -6,3 +6,4 @@ add_suite_test(MrvQueryTests
             ${CMAKE_CURRENT_LIST_DIR}/../_ger/GerTestSupport.cpp
     LIBS _mrv)
 target_include_directories(MrvQueryTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../_ger)
+target_include_directories(MrvQueryTests PRIVATE ${CMAKE_SOURCE_DIR})

@@ -3,6 +3,7 @@
 #include "_ger/DBGeral.h"
 #include "_mrv/TADOIBQuery.h"
 #include "_mrv/TADOIBStringField.h"
+#include "lookups/LookupSql.h"
 
 // The branch and cash-register lookup queries of the access-control log screen, with the
 // settings, texts, data sources and fields the screen stores for them.
@@ -44,114 +45,15 @@ struct TLookupQueries {
         StoreLookupSettings(qryFilial, dataModule, dtsFilial);
         StoreLookupSettings(qryCaixa, dataModule, dtsCaixa);
 
-        qryFilial.setSQL({
-            "SELECT",
-            "  CDFILIAL, NMFILIAL",
-            "FROM",
-            "  FILIAL",
-            "WHERE",
-            "  ((INSTR(:P_CDFILIAL, CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T'))",
-            "ORDER BY",
-            "  CDFILIAL",
-            "",
-            " ",
-        });
-        qryFilial.setSQL_ORACLE({
-            "SELECT",
-            "  CDFILIAL, NMFILIAL",
-            "FROM",
-            "  FILIAL",
-            "WHERE",
-            "  ((INSTR(:P_CDFILIAL, CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T'))",
-            "ORDER BY",
-            "  CDFILIAL",
-        });
-        qryFilial.setSQL_MSSQL({
-            "SELECT",
-            "  CDFILIAL, NMFILIAL",
-            "FROM",
-            "  FILIAL",
-            "WHERE",
-            "  ((CHARINDEX(FILIAL.CDFILIAL, :P_CDFILIAL) <> 0)  OR (:P_TCDFILIAL = 'T'))",
-            "ORDER BY",
-            "  CDFILIAL",
-        });
-        qryFilial.setSQL_IB({
-            "SELECT",
-            "  CDFILIAL, NMFILIAL",
-            "FROM",
-            "  FILIAL,",
-            "  PARAM(:P_CDFILIAL) P1",
-            "WHERE",
-            "  ((INSTR(P1.PARAM, CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T'))",
-            "ORDER BY",
-            "  CDFILIAL",
-        });
+        qryFilial.setSQL(LookupSql::qryFilialSQL);
+        qryFilial.setSQL_ORACLE(LookupSql::qryFilialSQL_ORACLE);
+        qryFilial.setSQL_MSSQL(LookupSql::qryFilialSQL_MSSQL);
+        qryFilial.setSQL_IB(LookupSql::qryFilialSQL_IB);
 
-        qryCaixa.setSQL({
-            "SELECT",
-            "  C.CDFILIAL, C.CDCAIXA, C.NMCAIXA,",
-            "  C.CDFILIAL||C.CDCAIXA AS CAIXA",
-            "FROM",
-            "  FILIAL F, CAIXA C",
-            "WHERE",
-            "  ((INSTR(:P_CDFILIAL, C.CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T')) AND",
-            "  (C.CDFILIAL = F.CDFILIAL)",
-            "ORDER BY",
-            "   C.CDFILIAL, C.CDCAIXA",
-            " ",
-            " ",
-            " ",
-        });
-        qryCaixa.setSQL_ORACLE({
-            "SELECT",
-            "  C.CDFILIAL, C.CDCAIXA, C.NMCAIXA,",
-            "  C.CDFILIAL||C.CDCAIXA AS CAIXA",
-            "FROM",
-            "  FILIAL F, CAIXA C",
-            "WHERE",
-            "  ((INSTR(:P_CDFILIAL, C.CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T')) AND",
-            "  (C.CDFILIAL = F.CDFILIAL)",
-            "ORDER BY",
-            "   C.CDFILIAL, C.CDCAIXA",
-            "",
-            " ",
-            " ",
-            " ",
-        });
-        qryCaixa.setSQL_MSSQL({
-            "SELECT",
-            "  C.CDFILIAL, C.CDCAIXA, C.NMCAIXA,",
-            "  C.CDFILIAL + C.CDCAIXA AS CAIXA",
-            "FROM",
-            "  FILIAL F, CAIXA C",
-            "WHERE",
-            "  ((CHARINDEX(C.CDFILIAL, :P_CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T')) AND",
-            "  (C.CDFILIAL = F.CDFILIAL)",
-            "ORDER BY",
-            "   C.CDFILIAL, C.CDCAIXA",
-            "",
-            " ",
-            " ",
-        });
-        qryCaixa.setSQL_IB({
-            "SELECT",
-            "  C.CDFILIAL, C.CDCAIXA, C.NMCAIXA,",
-            "  C.CDFILIAL||C.CDCAIXA AS CAIXA",
-            "FROM",
-            "  FILIAL F, CAIXA C,",
-            "  PARAM(:P_CDFILIAL) P_CDFILIAL, PARAM(:P_CDLOJA) P1",
-            "WHERE",
-            "  ((INSTR(P_CDFILIAL.PARAM, C.CDFILIAL) <> 0) OR (:P_TCDFILIAL = 'T')) AND",
-            "  (C.CDFILIAL = F.CDFILIAL)",
-            "ORDER BY",
-            "   C.CDFILIAL, C.CDCAIXA",
-            "",
-            " ",
-            " ",
-            " ",
-            " ",
-        });
+        qryCaixa.setSQL(LookupSql::qryCaixaSQL);
+        qryCaixa.setSQL_ORACLE(LookupSql::qryCaixaSQL_ORACLE);
+        qryCaixa.setSQL_MSSQL(LookupSql::qryCaixaSQL_MSSQL);
+        qryCaixa.setSQL_IB(LookupSql::qryCaixaSQL_IB);
 
         qryFilialCDFILIAL = DeclareStringField(qryFilial, "CDFILIAL", "Código", 4);
         qryFilialNMFILIAL = DeclareStringField(qryFilial, "NMFILIAL", "Nome", 30);

@@ -1,0 +1,140 @@
+#include "TfrmDadosGerRel.h"
+
+#include "ui_TfrmDadosGerRel.h"
+
+#include "CommandIcons.h"
+
+#include "_mrv/Consiste.h"
+#include "_mrv/TMessages.h"
+#include "_qr/ReportDesignerDialog.h"
+#include "_vcl/EventBoundary.h"
+#include "_vcl/Events.h"
+#include "_vcl/SuiteFonts.h"
+#include "_vcl/TSaveDialog.h"
+
+namespace {
+// The base screen's own texts.
+const QStringList baseMessages = {
+    QStringLiteral("NaoHaRelatorio|Não há relatório escolhido para esta tela."),
+    QStringLiteral("SalvarComo|Salvar relatório como"),
+};
+const QString pdfFilter = QStringLiteral("Documento PDF (*.pdf)");
+const QString csvFilter = QStringLiteral("Planilha CSV (*.csv)");
+} // namespace
+
+TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent) : TForm(parent), ui_(new Ui::TfrmDadosGerRel) {
+    ui_->setupUi(this);
+    setFont(SuiteFonts::Font());
+    SetFormStyle(TFormStyle::fsMDIChild);
+    SetBorderStyle(TBorderStyle::bsSingle);
+    SetClientSize(width(), height());
+
+    grbDadosRel = ui_->grbDadosRel;
+    bvlSeparator = ui_->bvlSeparator;
+    panRelat = ui_->panRelat;
+    cbbReportNames = ui_->cbbReportNames;
+    panMenu = ui_->panMenu;
+    lblCodRel = ui_->lblCodRel;
+    lblCodTela = ui_->lblCodTela;
+    sbtPrint = ui_->sbtPrint;
+    sbtPreview = ui_->sbtPreview;
+    sbtSalvarComo = ui_->sbtSalvarComo;
+    // The screen code stands near the bottom edge, over the command panel.
+    lblCodTela->raise();
+
+    msgPadrao = new TMessages(this);
+    msgPadrao->setObjectName(QStringLiteral("msgPadrao"));
+    msgMensagens = new TMessages(this);
+    msgMensagens->setObjectName(QStringLiteral("msgMensagens"));
+    msgMensagens->SetLines(baseMessages);
+    rpddPadrao = new TReportDesignerDialog(this);
+    rpddPadrao->setObjectName(QStringLiteral("rpddPadrao"));
+    svdSaveReport = new TSaveDialog(this);
+    svdSaveReport->setObjectName(QStringLiteral("svdSaveReport"));
+    svdSaveReport->SetFilter(pdfFilter + QStringLiteral(";;") + csvFilter);
+
+    sbtPrint->setIcon(CommandIcons::Print());
+    sbtPreview->setIcon(CommandIcons::Preview());
+    sbtSalvarComo->setIcon(CommandIcons::Save());
+
+    ppmEditReport = new QMenu(this);
+    ppmEditReport->setObjectName(QStringLiteral("ppmEditReport"));
+    connect(ppmEditReport->addAction(QStringLiteral("&Visualizar")), &QAction::triggered, this,
+            [this] { EventBoundary::Handle([this] { sbtPreviewClick(sbtPreview); }); });
+    connect(ppmEditReport->addAction(QStringLiteral("&Imprimir")), &QAction::triggered, this,
+            [this] { EventBoundary::Handle([this] { sbtPrintClick(sbtPrint); }); });
+    cbbReportNames->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cbbReportNames, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ppmEditReport->popup(cbbReportNames->mapToGlobal(at)); });
+
+    ppmSalvarRelatorio = new QMenu(this);
+    ppmSalvarRelatorio->setObjectName(QStringLiteral("ppmSalvarRelatorio"));
+    // Through the save-as command, so that a derived screen's checks run as for the button.
+    for (const QString& filter : {pdfFilter, csvFilter}) {
+        const QString caption = filter == pdfFilter ? QStringLiteral("Salvar como &PDF...")
+                                                    : QStringLiteral("Salvar como &CSV...");
+        connect(ppmSalvarRelatorio->addAction(caption), &QAction::triggered, this, [this, filter] {
+            svdSaveReport->SetSelectedFilter(filter);
+            EventBoundary::Handle([this] { sbtSalvarComoClick(sbtSalvarComo); });
+        });
+    }
+    sbtSalvarComo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sbtSalvarComo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ppmSalvarRelatorio->popup(sbtSalvarComo->mapToGlobal(at)); });
+
+    // Virtual: a derived screen's replacement runs, and calls these back itself.
+    Events::BindClick(sbtPrint, [this](QObject* sender) { sbtPrintClick(sender); });
+    Events::BindClick(sbtPreview, [this](QObject* sender) { sbtPreviewClick(sender); });
+    Events::BindClick(sbtSalvarComo, [this](QObject* sender) { sbtSalvarComoClick(sender); });
+}
+
+TfrmDadosGerRel::~TfrmDadosGerRel() { delete ui_; }
+
+void TfrmDadosGerRel::SetScreenCode(const QString& code) { lblCodTela->setText(code); }
+
+void TfrmDadosGerRel::SetReportCode(const QString& code) {
+    lblCodRel->setText(code);
+    rpddPadrao->SetReportCode(code);
+}
+
+QString TfrmDadosGerRel::ReportCode() const { return rpddPadrao->ReportCode(); }
+
+void TfrmDadosGerRel::DoCreate() { FormCreate(this); }
+
+void TfrmDadosGerRel::DoActivate() { FormActivate(this); }
+
+void TfrmDadosGerRel::DoClose(TCloseAction& action) { FormClose(this, action); }
+
+void TfrmDadosGerRel::FormCreate(QObject*) {
+    cbbReportNames->clear();
+    cbbReportNames->addItems(rpddPadrao->LayoutNames());
+    cbbReportNames->setCurrentIndex(cbbReportNames->count() > 0 ? 0 : -1);
+}
+
+void TfrmDadosGerRel::FormActivate(QObject*) { rpddPadrao->SetTitle(Caption()); }
+
+void TfrmDadosGerRel::FormClose(QObject*, TCloseAction& Action) {
+    // A closed screen is gone; opening it again builds a new one.
+    Action = TCloseAction::caFree;
+}
+
+int TfrmDadosGerRel::ChosenLayout() const {
+    const int layout = cbbReportNames->currentIndex();
+    if (layout < 0)
+        Consiste::MensErro(msgMensagens->Msg(QStringLiteral("NaoHaRelatorio")));
+    rpddPadrao->SetTitle(Caption());
+    return layout;
+}
+
+void TfrmDadosGerRel::sbtPrintClick(QObject*) { rpddPadrao->Print(ChosenLayout(), this); }
+
+void TfrmDadosGerRel::sbtPreviewClick(QObject*) { rpddPadrao->Preview(ChosenLayout(), this); }
+
+void TfrmDadosGerRel::sbtSalvarComoClick(QObject*) {
+    const int layout = ChosenLayout();
+    svdSaveReport->SetTitle(msgMensagens->Msg(QStringLiteral("SalvarComo")));
+    if (svdSaveReport->FileName().isEmpty())
+        svdSaveReport->SetFileName(cbbReportNames->currentText());
+    if (svdSaveReport->Execute(this))
+        rpddPadrao->SaveAs(layout, svdSaveReport->FileName());
+}

@@ -1,0 +1,183 @@
+#include "ReportDesignerDialog.h"
+
+#include "ReportCsvWriter.h"
+#include "ReportFile.h"
+#include "ReportLayoutReader.h"
+#include "ReportRows.h"
+#include "_ger/SqlCommand.h"
+#include "_rtl/Exceptions.h"
+
+#include <QFileInfo>
+#include <QPaintEngine>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+const QMarginsF pageMarginsMm(10, 10, 10, 10);
+
+QPageLayout A4Layout(QPageLayout::Orientation orientation) {
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, pageMarginsMm, QPageLayout::Millimeter);
+}
+
+void PreparePrinter(QPrinter& printer, const TReportLayout& layout) {
+    printer.setPageOrientation(layout.orientation);
+    printer.setPageMargins(pageMarginsMm, QPageLayout::Millimeter);
+    printer.setDocName(layout.name);
+}
+
+// A preview printer records the pages as pictures, which the preview shows; the same printer
+// prints for real when the user prints from the preview.
+bool DrawsPreview(QPrinter& printer) {
+    return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
+}
+
+} // namespace
+
+TReportDesignerDialog::TReportDesignerDialog(QObject* parent)
+    : QObject(parent) {}
+
+TReportDesignerDialog::~TReportDesignerDialog() = default;
+
+void TReportDesignerDialog::SetReportCode(const QString& code) {
+    reportCode_ = code;
+    layouts_.reset();
+}
+
+QStringList TReportDesignerDialog::LayoutNames() const {
+    if (!layouts_)
+        layouts_ =
+            reportCode_.isEmpty() ? QList<TReportLayout>() : TReportLayoutReader::ForReport(reportCode_);
+    QStringList names;
+    for (const TReportLayout& layout : *layouts_)
+        names << layout.name;
+    return names;
+}
+
+const TReportLayout& TReportDesignerDialog::Layout(int index) const {
+    const int count = int(LayoutNames().size());
+    if (index < 0 || index >= count)
+        throw Exception(QStringLiteral("O relatório \"%1\" não tem o layout %2 (há %3).")
+                            .arg(reportCode_)
+                            .arg(index + 1)
+                            .arg(count));
+    return (*layouts_)[index];
+}
+
+TReportHeading TReportDesignerDialog::HeadingOf(const TReportLayout& layout) const {
+    TReportHeading heading;
+    for (const QString& title : {title_, layout.title, layout.name})
+        if (!title.isEmpty() && !heading.titles.contains(title))
+            heading.titles << title;
+    heading.lines = headingLines_;
+    return heading;
+}
+
+void TReportDesignerDialog::Run(const TReportLayout& layout,
+                                const std::function<void(TReportRows&)>& render) {
+    const QString text = layout.QueryFor(SqlCommand::Dialect());
+    TParams params;
+    params.ParseSQL(text, true);
+    bool cancel = false;
+    if (BeforeGetQueryParams)
+        BeforeGetQueryParams(params, cancel);
+    if (cancel)
+        Abort();
+    QSqlQuery query = SqlCommand::Open(text, params, true);
+    TReportRows rows(query, layout);
+    render(rows);
+    rows.CheckFetched();
+}
+
+void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintDevice& device) {
+    TReportPagePainter pages(device, HeadingOf(layout));
+    try {
+        Run(layout, [&](TReportRows& rows) { pages.Paint(rows); });
+    } catch (...) {
+        // Ending the painter would send a printer the pages drawn so far; a preview just drops
+        // its pages when the dialog closes.
+        if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && !DrawsPreview(*printer))
+            printer->abort();
+        throw;
+    }
+    pages.Finish();
+}
+
+void TReportDesignerDialog::WritePdf(const TReportLayout& layout, const QString& fileName,
+                                     const QPageLayout& page) {
+    TReportFile file(fileName);
+    {
+        QPdfWriter writer(&file.Device());
+        writer.setPageLayout(page);
+        writer.setTitle(HeadingOf(layout).titles.value(0));
+        writer.setCreator(QStringLiteral("Retaguarda"));
+        PaintPages(layout, writer);
+    }
+    file.Commit();
+}
+
+void TReportDesignerDialog::WriteCsv(const TReportLayout& layout, const QString& fileName) {
+    TReportFile file(fileName);
+    Run(layout, [&](TReportRows& rows) { TReportCsvWriter::Write(rows, file.Device()); });
+    file.Commit();
+}
+
+void TReportDesignerDialog::Print(int layoutIndex, QWidget* parent) {
+    const TReportLayout& layout = Layout(layoutIndex);
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, layout);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintTo(layoutIndex, printer);
+}
+
+void TReportDesignerDialog::PrintTo(int layoutIndex, QPrinter& printer) {
+    const TReportLayout& layout = Layout(layoutIndex);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        WritePdf(layout, printer.outputFileName(), printer.pageLayout());
+    else
+        PaintPages(layout, printer);
+}
+
+void TReportDesignerDialog::Preview(int layoutIndex, QWidget* parent) {
+    const TReportLayout& layout = Layout(layoutIndex);
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, layout);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(HeadingOf(layout).titles.join(QStringLiteral(" - ")));
+    // The pages are drawn from inside the dialog; a failure there closes it and goes on to the
+    // caller once the dialog is gone, as any other failure of a run.
+    std::exception_ptr failure;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        if (failure)
+            return;
+        try {
+            if (DrawsPreview(*target))
+                PaintPages(layout, *target);
+            else
+                PrintTo(layoutIndex, *target);
+        } catch (...) {
+            failure = std::current_exception();
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    dialog.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TReportDesignerDialog::SaveAs(int layoutIndex, const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("csv"))
+        throw Exception(
+            QStringLiteral("O relatório não pode ser salvo como \"%1\": escolha um arquivo .pdf ou .csv.")
+                .arg(fileName));
+    const TReportLayout& layout = Layout(layoutIndex);
+    if (suffix == QLatin1String("pdf"))
+        WritePdf(layout, fileName, A4Layout(layout.orientation));
+    else
+        WriteCsv(layout, fileName);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ReportLayout.h"
+#include "ReportPagePainter.h"
+#include "_db/Params.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QPageLayout;
+class QPrinter;
+class QWidget;
+class TReportRows;
+
+// The report runner of a report screen: it finds the layouts of the screen's report and runs
+// the one chosen, to the printer, to a preview or to a file.
+//
+// A run takes the query text of the connected engine's dialect, builds the collection of the
+// parameters that the text declares and raises BeforeGetQueryParams with it; the query then
+// runs with the values that the handler left there (one left without a value goes as a null).
+// The rows are drawn or written while they are read. Every failure of a run is raised as an
+// Exception for the caller, and a file is replaced only by a run that completed.
+class TReportDesignerDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit TReportDesignerDialog(QObject* parent = nullptr);
+    ~TReportDesignerDialog() override;
+
+    // The code under which the report's layouts are found; they are read again on first use.
+    void SetReportCode(const QString& code);
+    QString ReportCode() const { return reportCode_; }
+    // The layouts' names, in their order. Raises Exception, naming the file, when a layout
+    // cannot be read.
+    QStringList LayoutNames() const;
+    // Raises Exception when there is no layout at `index`.
+    const TReportLayout& Layout(int index) const;
+
+    // The screen's caption, the first line of every page's heading.
+    void SetTitle(const QString& title) { title_ = title; }
+    QString Title() const { return title_; }
+    // Lines below the titles, telling the choices the report was run with.
+    void SetHeadingLines(const QStringList& lines) { headingLines_ = lines; }
+    QStringList HeadingLines() const { return headingLines_; }
+
+    // Raised before every query opens, with the parameters that its text declares, to be
+    // given their values. The Boolean starts false; a handler that sets it ends the run
+    // quietly, before the query opens.
+    std::function<void(TParams& params, bool& cancel)> BeforeGetQueryParams;
+
+    // Asks for the printer, then prints.
+    void Print(int layoutIndex, QWidget* parent);
+    // Prints on a printer already set up. A printer that prints to a PDF file writes it as
+    // SaveAs does, so that a failed run leaves no file.
+    void PrintTo(int layoutIndex, QPrinter& printer);
+    // Shows the pages in a preview, where they can be zoomed, leafed through and printed.
+    void Preview(int layoutIndex, QWidget* parent);
+    // Writes a PDF or a CSV file, after the suffix of its name (.pdf, .csv).
+    void SaveAs(int layoutIndex, const QString& fileName);
+
+private:
+    TReportHeading HeadingOf(const TReportLayout& layout) const;
+    // Runs the layout's query and hands its rows to `render`, which reads them all.
+    void Run(const TReportLayout& layout, const std::function<void(TReportRows&)>& render);
+    void PaintPages(const TReportLayout& layout, QPagedPaintDevice& device);
+    void WritePdf(const TReportLayout& layout, const QString& fileName, const QPageLayout& page);
+    void WriteCsv(const TReportLayout& layout, const QString& fileName);
+
+    QString reportCode_;
+    QString title_;
+    QStringList headingLines_;
+    mutable std::optional<QList<TReportLayout>> layouts_;
+};

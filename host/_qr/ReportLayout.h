@@ -1,0 +1,50 @@
+#pragma once
+
+#include "_ger/SqlCommand.h"
+
+#include <QList>
+#include <QMap>
+#include <QPageLayout>
+#include <QString>
+
+enum class TColumnAlignment { Left, Center, Right };
+
+// How a column shows its values. Automatic follows the value's own type: dates and times as
+// dates, fractions with a decimal comma, anything else as text.
+enum class TColumnFormat { Automatic, Text, Date, DateTime, Number };
+
+struct TReportColumn {
+    QString field;
+    QString heading;
+    // Either millimetres, or a share of the width that the millimetre columns leave.
+    double width = 1;
+    bool widthInMillimetres = false;
+    TColumnAlignment alignment = TColumnAlignment::Left;
+    TColumnFormat format = TColumnFormat::Automatic;
+    int decimals = 2;
+};
+
+// Rows that follow each other with the same value of `field` form a group; the query orders
+// them. `heading` is printed above each group with every {FIELD} replaced by that field's value
+// in the group's first row; `countLabel` introduces the group's row count below it.
+struct TReportGroup {
+    QString field;
+    QString heading;
+    QString countLabel;
+};
+
+// A report layout: what one entry of a report's list of layouts prints.
+struct TReportLayout {
+    QString fileName;
+    QString name;
+    QString title;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMap<TSqlDialect, QString> queries;
+    QList<TReportColumn> columns;
+    TReportGroup group;
+    QString totalLabel;
+
+    bool Grouped() const { return !group.field.isEmpty(); }
+    // The query text for the engine's dialect; the default text when the layout has none for it.
+    QString QueryFor(TSqlDialect dialect) const;
+};

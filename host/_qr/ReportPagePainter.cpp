@@ -1,0 +1,214 @@
+#include "ReportPagePainter.h"
+
+#include "_rtl/Exceptions.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+namespace {
+
+const QString noRows = QStringLiteral("Nenhum registro encontrado.");
+const QString continued = QStringLiteral(" (continuação)");
+constexpr double cellPaddingMm = 1.2;
+constexpr double gapMm = 2;
+constexpr double lineSpacing = 1.3;
+
+Qt::Alignment AlignmentOf(TColumnAlignment alignment) {
+    switch (alignment) {
+    case TColumnAlignment::Center:
+        return Qt::AlignHCenter;
+    case TColumnAlignment::Right:
+        return Qt::AlignRight;
+    case TColumnAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+TReportPagePainter::TReportPagePainter(QPagedPaintDevice& device, TReportHeading heading)
+    : device_(device)
+    , heading_(std::move(heading))
+    , title_(StyleOf(14, true))
+    , subtitle_(StyleOf(11, true))
+    , text_(StyleOf(9, false))
+    , bold_(StyleOf(9, true)) {
+    if (!painter_.begin(&device_))
+        throw Exception(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+}
+
+double TReportPagePainter::Millimetres(double mm) const {
+    return mm * device_.logicalDpiY() / 25.4;
+}
+
+TReportPagePainter::TTextStyle TReportPagePainter::StyleOf(double points, bool bold) const {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    // Ligatures would put "ﬁ" in the place of "fi" in the PDF's text, which searching and
+    // copying then miss.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    const QFontMetricsF metrics(font, &device_);
+    return TTextStyle{font, metrics, metrics.height() * lineSpacing};
+}
+
+void TReportPagePainter::LayOutColumns(const TReportLayout& layout) {
+    double fixed = 0;
+    double shares = 0;
+    for (const TReportColumn& column : layout.columns) {
+        if (column.widthInMillimetres)
+            fixed += Millimetres(column.width);
+        else
+            shares += column.width;
+    }
+    const double rest = std::max(0.0, device_.width() - fixed);
+    double x = 0;
+    for (const TReportColumn& column : layout.columns) {
+        const double width =
+            column.widthInMillimetres ? Millimetres(column.width) : rest * column.width / shares;
+        columns_ << TSpan{x, width};
+        columnHeadings_ << column.heading;
+        columnAlignments_ << AlignmentOf(column.alignment);
+        x += width;
+    }
+}
+
+void TReportPagePainter::Paint(TReportRows& rows) {
+    const TReportLayout& layout = rows.Layout();
+    LayOutColumns(layout);
+    bodyBottom_ = device_.height() - text_.lineHeight - Millimetres(gapMm);
+    page_ = 1;
+    StartPage();
+
+    const int columnCount = int(columns_.size());
+    QString groupKey;
+    int groupCount = 0;
+    while (rows.Next()) {
+        if (layout.Grouped()) {
+            const QString key = rows.GroupKey();
+            if (rows.Count() == 1 || key != groupKey) {
+                if (rows.Count() > 1)
+                    CloseGroup(layout.group.countLabel, groupCount);
+                groupKey = key;
+                groupCount = 0;
+                OpenGroup(rows.GroupHeading());
+            }
+            ++groupCount;
+        }
+        Reserve(text_.lineHeight);
+        for (int column = 0; column < columnCount; ++column)
+            DrawCell(columns_[column], rows.ColumnText(column, ReportValueText::TNumberStyle::Grouped), text_,
+                     columnAlignments_[column]);
+        y_ += text_.lineHeight;
+    }
+
+    if (rows.Count() == 0) {
+        DrawLine(noRows, bold_);
+    } else {
+        if (layout.Grouped())
+            CloseGroup(layout.group.countLabel, groupCount);
+        Reserve(text_.lineHeight + Millimetres(gapMm));
+        DrawRule();
+        DrawLine(QStringLiteral("%1: %2").arg(layout.totalLabel, ReportValueText::CountText(rows.Count())),
+                 bold_);
+    }
+    FinishPage();
+}
+
+void TReportPagePainter::Finish() {
+    if (!painter_.end())
+        throw Exception(QStringLiteral("Não foi possível concluir a impressão do relatório."));
+}
+
+void TReportPagePainter::StartPage() {
+    y_ = 0;
+    for (qsizetype i = 0; i < heading_.titles.size(); ++i)
+        DrawLine(heading_.titles[i], i == 0 ? title_ : subtitle_);
+    for (const QString& line : heading_.lines)
+        DrawLine(line, text_);
+    y_ += Millimetres(gapMm);
+
+    for (qsizetype column = 0; column < columns_.size(); ++column)
+        DrawCell(columns_[column], columnHeadings_[column], bold_, columnAlignments_[column]);
+    y_ += bold_.lineHeight;
+    DrawRule();
+    if (!groupHeading_.isEmpty())
+        DrawLine(groupHeading_ + continued, bold_);
+    bodyTop_ = y_;
+}
+
+void TReportPagePainter::FinishPage() {
+    const double footTop = device_.height() - text_.lineHeight;
+    painter_.setPen(QPen(Qt::black, Millimetres(0.2)));
+    painter_.drawLine(QPointF(0, footTop), QPointF(device_.width(), footTop));
+    y_ = footTop;
+    DrawLine(QStringLiteral("Página %1").arg(page_), text_, Qt::AlignRight);
+}
+
+// A page that already has rows below its heading goes on to the next when the height does not
+// fit; an empty body takes whatever comes, so that no height can make pages without end.
+void TReportPagePainter::Reserve(double height) {
+    if (y_ + height <= bodyBottom_ || y_ <= bodyTop_)
+        return;
+    FinishPage();
+    if (!device_.newPage())
+        throw Exception(QStringLiteral("Não foi possível começar a página %1 do relatório.").arg(page_ + 1));
+    ++page_;
+    StartPage();
+}
+
+void TReportPagePainter::DrawLine(const QString& text, const TTextStyle& style, Qt::Alignment alignment) {
+    DrawCell(TSpan{0, double(device_.width())}, text, style, alignment);
+    y_ += style.lineHeight;
+}
+
+// One line of text, cut short with "…" when it does not fit. Drawn at its baseline: text in a
+// rectangle would go through line breaking, which a single line does not need.
+void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const TTextStyle& style,
+                                  Qt::Alignment alignment) {
+    const double padding = Millimetres(cellPaddingMm);
+    const double width = std::max(0.0, span.width - 2 * padding);
+    QString shown = text.simplified();
+    double x = span.x + padding;
+    // Measuring is a good part of the cost of a cell: a left-aligned text that fits even in
+    // its widest glyphs is not measured.
+    const bool surelyFits = shown.size() * style.metrics.maxWidth() <= width;
+    if (!surelyFits || !(alignment & Qt::AlignLeft)) {
+        double advance = style.metrics.horizontalAdvance(shown);
+        if (advance > width) {
+            shown = style.metrics.elidedText(shown, Qt::ElideRight, width);
+            advance = style.metrics.horizontalAdvance(shown);
+        }
+        if (alignment & Qt::AlignRight)
+            x += width - advance;
+        else if (alignment & Qt::AlignHCenter)
+            x += (width - advance) / 2;
+    }
+    if (&style != fontStyle_) {
+        painter_.setFont(style.font);
+        fontStyle_ = &style;
+    }
+    painter_.drawText(
+        QPointF(x, y_ + (style.lineHeight - style.metrics.height()) / 2 + style.metrics.ascent()), shown);
+}
+
+void TReportPagePainter::DrawRule() {
+    painter_.setPen(QPen(Qt::black, Millimetres(0.2)));
+    painter_.drawLine(QPointF(0, y_), QPointF(device_.width(), y_));
+    y_ += Millimetres(0.5);
+}
+
+void TReportPagePainter::OpenGroup(const QString& heading) {
+    Reserve(Millimetres(gapMm / 2) + bold_.lineHeight + text_.lineHeight);
+    y_ += Millimetres(gapMm / 2);
+    DrawLine(heading, bold_);
+    groupHeading_ = heading;
+}
+
+void TReportPagePainter::CloseGroup(const QString& countLabel, int count) {
+    Reserve(bold_.lineHeight);
+    DrawLine(QStringLiteral("%1: %2").arg(countLabel, ReportValueText::CountText(count)), bold_,
+             Qt::AlignRight);
+    groupHeading_.clear();
+}

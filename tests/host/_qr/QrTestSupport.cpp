@@ -1,0 +1,81 @@
+#include "QrTestSupport.h"
+
+#include "_ger/DemoDatabase.h"
+#include "_ger/SqlCommand.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+void QrFolderTest::SetUp() {
+    WriteSettings(QStringLiteral("database=%1\n[reports]\nfolder=%2\n")
+                      .arg(PathIn(QStringLiteral("demo.db")), PathIn(QStringLiteral("reports"))));
+}
+
+QString QrFolderTest::WriteLayout(const QString& reportCode, const QString& fileName,
+                                  const QByteArray& json) const {
+    const QString folder = PathIn(QStringLiteral("reports/") + reportCode);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + '/' + fileName;
+    WriteBytes(path, json);
+    return path;
+}
+
+void QrRunTest::SetUp() {
+    QrFolderTest::SetUp();
+    TDemoDatabase::Write(PathIn(QStringLiteral("demo.db")));
+    dataModule.OpenFromSettings();
+    WriteLayout(QStringLiteral("LogTeste"), QStringLiteral("01-log-por-filial.json"),
+                ReadBytes(QStringLiteral(QR_SAMPLE_REPORTS "/LogTeste/01-log-por-filial.json")));
+    runner.SetReportCode(QStringLiteral("LogTeste"));
+    runner.SetTitle(QStringLiteral("Log Controle de Acesso"));
+}
+
+void QrRunTest::FilterBranches(const QString& branchList, int days) {
+    runner.BeforeGetQueryParams = [branchList, days](TParams& params, bool&) {
+        params.ParamByName(QStringLiteral("P_CDFILIAL")).setAsString(branchList);
+        params.ParamByName(QStringLiteral("P_TCDFILIAL")).setAsString(branchList.isEmpty() ? "T" : "");
+        params.ParamByName(QStringLiteral("P_CDCAIXA")).setAsString(QString());
+        params.ParamByName(QStringLiteral("P_TCDCAIXA")).setAsString(QStringLiteral("T"));
+        params.ParamByName(QStringLiteral("P_DATAINI")).setAsDate(QDate::currentDate().addDays(-days));
+        params.ParamByName(QStringLiteral("P_DATAFIN")).setAsDate(QDate::currentDate());
+    };
+}
+
+int QrRunTest::CountLogRows(const QString& branchList, int days) const {
+    TParams params;
+    params.CreateParam(ftString, QStringLiteral("LISTA")).setAsString(branchList);
+    params.CreateParam(ftDate, QStringLiteral("INICIO")).setAsDate(QDate::currentDate().addDays(-days));
+    QSqlQuery query =
+        SqlCommand::Open(QStringLiteral("SELECT COUNT(*) FROM LOGCTRLACES WHERE DTCTRLACES >= :INICIO"
+                                        " AND (:LISTA = '' OR INSTR(:LISTA, CDFILIAL) <> 0)"),
+                         params);
+    EXPECT_TRUE(query.next());
+    return query.value(0).toInt();
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+int PdfPageCount(const QByteArray& pdf) {
+    static const QRegularExpression page(QStringLiteral(R"(/Type\s*/Page(?![a-zA-Z]))"));
+    int count = 0;
+    for (auto match = page.globalMatch(QString::fromLatin1(pdf)); match.hasNext(); match.next())
+        ++count;
+    return count;
+}
+
+bool PdfToTextInstalled() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString PdfText(const QString& path) {
+    if (!PdfToTextInstalled())
+        return QString();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}

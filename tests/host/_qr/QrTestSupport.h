@@ -1,0 +1,45 @@
+#pragma once
+
+#include "GerTestSupport.h"
+#include "TestSupport.h"
+#include "_ger/DBGeral.h"
+#include "_qr/ReportDesignerDialog.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// A test with a folder of its own whose reports/ folder the settings name as the reports
+// folder, and whose demo.db they name as the database. WriteLayout puts a layout there.
+class QrFolderTest : public GerSettingsTest {
+protected:
+    void SetUp() override;
+
+    QString WriteLayout(const QString& reportCode, const QString& fileName, const QByteArray& json) const;
+};
+
+// Besides: the demo database, the data module open on it and the sample layout
+// (report "LogTeste", layout 0: the log by branch, filtered by branch, register and period).
+class QrRunTest : public QrFolderTest {
+protected:
+    void SetUp() override;
+
+    // The sample's handler: the branch list given (or all when empty), every register and the
+    // last `days` days.
+    void FilterBranches(const QString& branchList, int days = 30);
+    // The log rows that such a filter lets through, counted by the database itself.
+    int CountLogRows(const QString& branchList, int days = 30) const;
+
+    TdtmDBGeral dataModule;
+    TReportDesignerDialog runner;
+};
+
+// The files of a folder, by name.
+QStringList FilesIn(const QString& folder);
+// The number of pages of a PDF, counted from its page objects.
+int PdfPageCount(const QByteArray& pdf);
+// The text of a PDF as pdftotext gives it; empty when pdftotext is not installed.
+QString PdfText(const QString& path);
+bool PdfToTextInstalled();
