@@ -34,6 +34,11 @@ namespace {
 bool contains(const QWidget* container, const QWidget* widget) {
     return widget && (widget == container || container->isAncestorOf(widget));
 }
+
+// While an exit reaction runs. The focus it moves (back to the edit it left, say) was only
+// passing through the control it leaves: that control was never really entered, so leaving
+// it is no exit of its own.
+bool exitReactionRunning = false;
 } // namespace
 
 void BindExit(QWidget* edit, TNotifyEvent handler) {
@@ -48,13 +53,20 @@ void BindExit(QWidget* edit, TNotifyEvent handler) {
                          const bool inside = contains(edit, now);
                          const bool left = *focusInside && !inside;
                          *focusInside = inside;
-                         if (!left)
+                         if (!left || exitReactionRunning)
                              return;
                          // Queued: the focus change must be complete before the reaction
                          // runs, and a reaction that opens a dialog must not do so from inside
                          // Qt's focus handling. The call is dropped if the edit is gone.
                          QMetaObject::invokeMethod(
-                             edit, [edit, handler] { EventBoundary::Handle([&] { handler(edit); }); },
+                             edit,
+                             [edit, handler] {
+                                 const bool outer = !exitReactionRunning;
+                                 exitReactionRunning = true;
+                                 EventBoundary::Handle([&] { handler(edit); });
+                                 if (outer)
+                                     exitReactionRunning = false;
+                             },
                              Qt::QueuedConnection);
                      });
 }

@@ -135,6 +135,30 @@ TEST_F(ExitForm, ReactionRunsOnceWhenTheFocusLeavesAndMayGiveItBack) {
     EXPECT_EQ(exits, 1);
 }
 
+// Focus that an exit reaction gives back only passed through the next control: leaving that
+// control again is no exit of its own.
+TEST_F(ExitForm, FocusGivenBackByAReactionIsNoExitOfTheControlItPassedThrough) {
+    int endExits = 0;
+    Events::BindExit(start, [&](QObject*) {
+        ++exits;
+        start->setFocus();
+    });
+    Events::BindExit(end, [&](QObject*) {
+        ++endExits;
+        start->setFocus();
+    });
+    QTest::keyClick(start, Qt::Key_Tab);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return exits == 1 && start->hasFocus(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(endExits, 0);
+
+    // A real visit to the end date is left as usual.
+    end->setFocus();
+    start->setFocus();
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return endExits == 1; }));
+}
+
 TEST_F(ExitForm, FocusGoingToAnotherWindowIsNoExit) {
     Events::BindExit(start, [&](QObject*) { ++exits; });
     TestSupport::OnNextModal([](QWidget* box) { box->close(); });

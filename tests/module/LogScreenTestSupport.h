@@ -1,0 +1,35 @@
+#pragma once
+
+#include "_vcl/TApplication.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QString>
+
+// What the tests of the access-control log screen share: the host's frame, the installation's
+// settings and the user's hand on the screen's controls.
+namespace LogScreenTest {
+
+// The host's multiple-document main window, shown and active, with the application object
+// that creates the screens inside it. The forms go before the frame.
+struct TMdiHost {
+    TMdiHost();
+    QMainWindow window;
+    QMdiArea* area;
+    TApplication application;
+};
+
+// Writes an INI settings file under `folder`; returns its path.
+QString WriteSettings(const QString& folder, const QString& fileName, const QString& content);
+// Writes one and makes it the installation's settings file.
+void UseSettings(const QString& folder, const QString& fileName, const QString& content);
+
+// Writes `count` small report layouts for the report "Acl471" into <folder>/Acl471/, the place
+// the setting reports/folder points the report runner to.
+void WriteLayouts(const QString& folder, int count);
+
+// Picks a filter choice with the mouse, on its round indicator.
+void Pick(QRadioButton* choice);
+
+} // namespace LogScreenTest
