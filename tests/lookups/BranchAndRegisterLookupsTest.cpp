@@ -1,0 +1,137 @@
+#include "LogScreenFixture.h"
+#include "TestSupport.h"
+
+#include "_db/Field.h"
+#include "_ger/DBGeral.h"
+#include "_ger/DemoDatabase.h"
+#include "_mrv/TADOIBQuery.h"
+#include "_mrv/TBtnPesquisa.h"
+#include "_rtl/HostSettings.h"
+
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TestSupport::MessageBoxWatch;
+
+namespace {
+
+// The screen on a demo database: five branches "0001" to "0005" with their registers.
+struct Lookups : LogScreen {
+    QTemporaryDir folder;
+    TdtmDBGeral dataModule;
+
+    void SetUp() override {
+        TDemoDatabase::Write(folder.filePath("demo.db"));
+        LogScreenTest::UseSettings(folder.path(), "retaguarda.ini", "[database]\ndatabase=" + folder.filePath("demo.db"));
+        dataModule.OpenFromSettings();
+        LogScreen::SetUp();
+    }
+    void TearDown() override { THostSettings::SetPath(QString()); }
+
+    // Answers the next lookup dialog: checks the rows whose first column is in `pick`, then
+    // OK; `listedKeys` receives the first column of every row listed.
+    void AnswerLookup(QStringList* listedKeys, const QStringList& pick) {
+        TestSupport::OnNextModal([=](QWidget* modal) {
+            auto* view = modal->findChild<QTableView*>();
+            ASSERT_NE(view, nullptr);
+            QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString key = model->index(row, 1).data().toString();
+                listedKeys->append(key);
+                if (pick.contains(key))
+                    model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+            }
+            auto* ok = modal->findChild<QPushButton*>("btnOK");
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+    }
+};
+
+TEST_F(Lookups, BranchLookupOffersEveryBranchAndStoresThePickedCodes) {
+    LogScreenTest::Pick(screen->rbtListaFilial);
+    Cli_acl47100::stFilial = "0002"; // picked before: offered checked, among every branch
+    QStringList listed;
+    AnswerLookup(&listed, {"0001", "0003"});
+    QTest::mouseClick(screen->btnFilial, Qt::LeftButton);
+    EXPECT_EQ(listed, QStringList({"0001", "0002", "0003", "0004", "0005"}));
+    EXPECT_EQ(Cli_acl47100::stFilial, "0001,0002,0003");
+}
+
+TEST_F(Lookups, RegisterLookupListsThePickedBranchesRegistersByTheirKey) {
+    LogScreenTest::Pick(screen->rbtListaFilial);
+    Cli_acl47100::stFilial = "0001,0003";
+    LogScreenTest::Pick(screen->rbtListaCaixa);
+    QStringList listedBranches;
+    AnswerLookup(&listedBranches, {});
+    QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
+    // The first visible column is the register's branch.
+    EXPECT_FALSE(listedBranches.isEmpty());
+    for (const QString& branch : listedBranches)
+        EXPECT_TRUE(branch == "0001" || branch == "0003") << branch;
+
+    ASSERT_TRUE(screen->qryCaixa->Active());
+    TDataSet* rows = screen->qryCaixa->Query();
+    QStringList keys;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        keys << rows->FieldByName("CAIXA")->AsString();
+    EXPECT_EQ(keys.first(), "0001001");
+    for (const QString& key : keys)
+        EXPECT_EQ(key.size(), 7);
+    EXPECT_TRUE(std::is_sorted(keys.cbegin(), keys.cend()));
+}
+
+TEST_F(Lookups, RegisterLookupRefusesWhileTheBranchListIsEmptyAndSendsNoQuery) {
+    LogScreenTest::Pick(screen->rbtListaFilial);
+    LogScreenTest::Pick(screen->rbtListaCaixa);
+    Cli_acl47100::stCaixa = "0001001";
+    MessageBoxWatch watch;
+    TestSupport::CloseNextMessageBox(watch);
+    QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
+    EXPECT_EQ(watch.count, 1);
+    EXPECT_EQ(watch.text, "Filial deve ser informada.");
+    EXPECT_EQ(watch.title, "Log Controle de Acesso");
+    EXPECT_FALSE(screen->qryCaixa->Active());
+    EXPECT_EQ(Cli_acl47100::stCaixa, "0001001");
+    EXPECT_EQ(screen->focusWidget(), screen->rbtListaFilial);
+}
+
+TEST_F(Lookups, EmptyResultsAreReportedAndKeepTheChoices) {
+    QSqlQuery(dataModule.adcGeral->Database()).exec("DELETE FROM CAIXA WHERE CDFILIAL = '0002'");
+    LogScreenTest::Pick(screen->rbtListaFilial);
+    Cli_acl47100::stFilial = "0002";
+    LogScreenTest::Pick(screen->rbtListaCaixa);
+    Cli_acl47100::stCaixa = "0001001";
+    MessageBoxWatch watch;
+    TestSupport::CloseNextMessageBox(watch);
+    QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
+    EXPECT_EQ(watch.text, "Não há caixa cadastrado para a filial informada.");
+    EXPECT_EQ(Cli_acl47100::stCaixa, "0001001");
+    EXPECT_EQ(screen->focusWidget(), screen->rbtListaCaixa);
+
+    QSqlQuery(dataModule.adcGeral->Database()).exec("DELETE FROM FILIAL");
+    screen->activateWindow();
+    MessageBoxWatch branch;
+    TestSupport::CloseNextMessageBox(branch);
+    QTest::mouseClick(screen->btnFilial, Qt::LeftButton);
+    EXPECT_EQ(branch.text, "Não há filial cadastrada.");
+    EXPECT_EQ(Cli_acl47100::stFilial, "0002");
+}
+
+TEST_F(Lookups, ADatabaseFailureEndsTheClickWithTheEnginesReasonAndTheScreenGoesOn) {
+    QSqlQuery(dataModule.adcGeral->Database()).exec("DROP TABLE CAIXA");
+    LogScreenTest::Pick(screen->rbtListaCaixa);
+    MessageBoxWatch watch;
+    TestSupport::CloseNextMessageBox(watch);
+    QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
+    EXPECT_EQ(watch.count, 1);
+    EXPECT_TRUE(watch.text.contains("CAIXA")) << watch.text;
+    EXPECT_EQ(Cli_acl47100::stCaixa, "");
+    LogScreenTest::Pick(screen->rbtTodosCaixa);
+    EXPECT_EQ(Cli_acl47100::stCaixa, "T");
+}
+
+} // namespace
