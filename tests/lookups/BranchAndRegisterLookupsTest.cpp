@@ -25,29 +25,16 @@ struct Lookups : LogScreen {
 
     void SetUp() override {
         TDemoDatabase::Write(folder.filePath("demo.db"));
-        LogScreenTest::UseSettings(folder.path(), "retaguarda.ini", "[database]\ndatabase=" + folder.filePath("demo.db"));
+        LogScreenTest::UseSettings(folder.path(), "retaguarda.ini",
+                                   "[database]\ndatabase=" + folder.filePath("demo.db"));
         dataModule.OpenFromSettings();
         LogScreen::SetUp();
     }
     void TearDown() override { THostSettings::SetPath(QString()); }
 
-    // Answers the next lookup dialog: checks the rows whose first column is in `pick`, then
-    // OK; `listedKeys` receives the first column of every row listed.
-    void AnswerLookup(QStringList* listedKeys, const QStringList& pick) {
-        TestSupport::OnNextModal([=](QWidget* modal) {
-            auto* view = modal->findChild<QTableView*>();
-            ASSERT_NE(view, nullptr);
-            QAbstractItemModel* model = view->model();
-            for (int row = 0; row < model->rowCount(); ++row) {
-                const QString key = model->index(row, 1).data().toString();
-                listedKeys->append(key);
-                if (pick.contains(key))
-                    model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
-            }
-            auto* ok = modal->findChild<QPushButton*>("btnOK");
-            ASSERT_NE(ok, nullptr);
-            QTest::mouseClick(ok, Qt::LeftButton);
-        });
+    static void AnswerLookup(QStringList* listedKeys, const QStringList& pick) {
+        LogScreenTest::AnswerNextLookup(listedKeys,
+                                        [pick](int, const QString& code) { return pick.contains(code); });
     }
 };
 

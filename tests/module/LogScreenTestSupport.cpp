@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -41,15 +43,23 @@ void UseSettings(const QString& folder, const QString& fileName, const QString& 
     THostSettings::SetPath(WriteSettings(folder, fileName, content));
 }
 
-void WriteLayouts(const QString& folder, int count) {
-    const QDir reports(QDir(folder).filePath(QStringLiteral("Acl471")));
-    ASSERT_TRUE(reports.mkpath(QStringLiteral(".")));
-    for (int layout = 1; layout <= count; ++layout)
-        WriteFile(reports.filePath(QStringLiteral("%1-layout.json").arg(layout, 2, 10, QLatin1Char('0'))),
-                  QStringLiteral(R"({"name": "Layout %1", "query": {"default": "SELECT 1 AS N"},)"
-                                 R"( "columns": [{"field": "N"}]})")
-                      .arg(layout)
-                      .toUtf8());
+void AnswerNextLookup(QStringList* listed, std::function<bool(int row, const QString& code)> pick,
+                      int columns) {
+    TestSupport::OnNextModal([=](QWidget* modal) {
+        auto* view = modal->findChild<QTableView*>();
+        auto* ok = modal->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        ASSERT_TRUE(view && ok);
+        QAbstractItemModel* rows = view->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            QStringList shown;
+            for (int column = 1; column <= columns; ++column)
+                shown << rows->index(row, column).data().toString();
+            listed->append(shown.join(QLatin1Char(' ')));
+            if (pick(row, shown.first()))
+                rows->setData(rows->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
 }
 
 void Pick(QRadioButton* choice) {

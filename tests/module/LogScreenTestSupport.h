@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // What the tests of the access-control log screen share: the host's frame, the installation's
 // settings and the user's hand on the screen's controls.
@@ -25,9 +27,11 @@ QString WriteSettings(const QString& folder, const QString& fileName, const QStr
 // Writes one and makes it the installation's settings file.
 void UseSettings(const QString& folder, const QString& fileName, const QString& content);
 
-// Writes `count` small report layouts for the report "Acl471" into <folder>/Acl471/, the place
-// the setting reports/folder points the report runner to.
-void WriteLayouts(const QString& folder, int count);
+// Answers the next lookup dialog as the user would: `listed` receives, for each row it lists,
+// its first `columns` visible columns joined by a blank; the rows for which pick(row, first
+// column) holds are checked; then OK.
+void AnswerNextLookup(QStringList* listed, std::function<bool(int row, const QString& code)> pick,
+                      int columns = 1);
 
 // Picks a filter choice with the mouse, on its round indicator.
 void Pick(QRadioButton* choice);

@@ -29,15 +29,14 @@ public:
     }
 };
 
-// The screen opened as IniProc opens it, in an installation whose report "Acl471" has five
-// layouts.
+// The screen opened as IniProc opens it; its report "Acl471" has the five layouts that the
+// package brings.
 struct LogScreen : ::testing::Test {
     QTemporaryDir folder;
     LogScreenTest::TMdiHost host;
     TfrmLogCtrlAces* screen = nullptr;
 
     void Open(const QString& installation = QString()) {
-        LogScreenTest::WriteLayouts(folder.path(), 5);
         UseInstallation("retaguarda.ini", installation);
         Initialization();
         CriaLogCtrlAces();

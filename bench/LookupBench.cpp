@@ -1,0 +1,177 @@
+// Times the cash-register lookup of the access-control log screen on a generated SQLite
+// database of 1,000 branches and 100,000 registers: from the click on the register button,
+// with the branch all choice, to the lookup dialog ready with every register listed. Beside
+// it, the same query in the sqlite3 command-line shell, in the same run. Prints the times,
+// their ratio and the peak memory.
+
+#include "_ger/DBGeral.h"
+#include "_mrv/TADOIBQuery.h"
+#include "_mrv/TBtnPesquisa.h"
+#include "_rtl/HostSettings.h"
+#include "_vcl/TApplication.h"
+#include "_vcl/TGuardedApplication.h"
+#include "lookups/LookupSql.h"
+#include "module/Cli_acl47100.h"
+#include "screen/TfrmLogCtrlAces.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int branchCount = 1000;
+constexpr int registersPerBranch = 100;
+
+long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+double Milliseconds(const QElapsedTimer& clock) {
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+bool Generate(const QString& path) {
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generate"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        ok = ok &&
+             query.exec("CREATE TABLE FILIAL (CDFILIAL VARCHAR(4) PRIMARY KEY, NMFILIAL VARCHAR(30))") &&
+             query.exec("CREATE TABLE CAIXA (CDFILIAL VARCHAR(4), CDCAIXA VARCHAR(3), NMCAIXA VARCHAR(30), "
+                        "PRIMARY KEY (CDFILIAL, CDCAIXA))") &&
+             db.transaction();
+        QSqlQuery branch(db);
+        QSqlQuery cashRegister(db);
+        ok = ok && branch.prepare("INSERT INTO FILIAL VALUES (?, ?)") &&
+             cashRegister.prepare("INSERT INTO CAIXA VALUES (?, ?, ?)");
+        for (int b = 1; ok && b <= branchCount; ++b) {
+            const QString code = QStringLiteral("%1").arg(b, 4, 10, QLatin1Char('0'));
+            branch.addBindValue(code);
+            branch.addBindValue(QStringLiteral("Filial %1").arg(b));
+            ok = branch.exec();
+            for (int r = 1; ok && r <= registersPerBranch; ++r) {
+                cashRegister.addBindValue(code);
+                cashRegister.addBindValue(QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0')));
+                cashRegister.addBindValue(QStringLiteral("Caixa %1 da filial %2").arg(r).arg(b));
+                ok = cashRegister.exec();
+            }
+        }
+        ok = ok && db.commit();
+        if (!ok)
+            std::fprintf(stderr, "geração: %s\n", qPrintable(db.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
+    return ok;
+}
+
+// The register query's default text as the click sends it, the branch all choice filled in.
+QString ShellQuery() {
+    return LookupSql::qryCaixaSQL.join('\n')
+               .replace(QStringLiteral(":P_CDFILIAL"), QStringLiteral("''"))
+               .replace(QStringLiteral(":P_TCDFILIAL"), QStringLiteral("'T'")) +
+           ";\n";
+}
+
+// The sqlite3 shell running the query and writing every row to a pipe; -1 when it fails.
+double ShellMilliseconds(const QString& path, qsizetype* rows) {
+    QProcess shell;
+    QElapsedTimer clock;
+    clock.start();
+    shell.start(QStringLiteral("sqlite3"), {path});
+    shell.write(ShellQuery().toUtf8());
+    shell.closeWriteChannel();
+    QByteArray output;
+    while (shell.state() != QProcess::NotRunning || shell.bytesAvailable() > 0) {
+        shell.waitForReadyRead(1000);
+        output += shell.readAllStandardOutput();
+    }
+    const double elapsed = Milliseconds(clock);
+    if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+        return -1;
+    *rows = output.count('\n');
+    return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TGuardedApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench.db"));
+    if (!Generate(path))
+        return 1;
+    QFile settings(folder.filePath(QStringLiteral("retaguarda.ini")));
+    if (!settings.open(QIODevice::WriteOnly))
+        return 1;
+    settings.write(QStringLiteral("[database]\ndatabase=%1\n").arg(path).toUtf8());
+    settings.close();
+    THostSettings::SetPath(settings.fileName());
+
+    QMainWindow window;
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    window.resize(900, 700);
+    TApplication application;
+    application.SetMdiArea(area);
+    window.show();
+    TdtmDBGeral dataModule;
+    dataModule.OpenFromSettings();
+    Cli_acl47100::Initialization();
+    Cli_acl47100::CriaLogCtrlAces();
+    TfrmLogCtrlAces* screen = Cli_acl47100::frmLogCtrlAces;
+    screen->rbtListaCaixa->click();
+    QApplication::processEvents();
+    std::printf("Consulta de caixas, %d filiais e %d caixas, todas as filiais\n", branchCount,
+                branchCount * registersPerBranch);
+    std::printf("%-48s %9s   pico %ld MB\n", "antes do clique", "", PeakMegabytes());
+
+    QElapsedTimer clock;
+    double toDialog = -1;
+    int listed = -1;
+    // Looks for the dialog on every turn of its loop, so that the time is not rounded up to a
+    // timer's period.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* view = dialog ? dialog->findChild<QTableView*>() : nullptr;
+        if (!view || !view->isVisible())
+            return;
+        watch.stop();
+        toDialog = Milliseconds(clock);
+        listed = view->model()->rowCount();
+        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+    });
+    watch.start();
+    clock.start();
+    QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
+
+    qsizetype shellRows = 0;
+    const double shell = ShellMilliseconds(path, &shellRows);
+    std::printf("%-48s %9.1f ms   pico %ld MB   %d linhas\n", "clique até o diálogo pronto", toDialog,
+                PeakMegabytes(), listed);
+    std::printf("%-48s %9.1f ms   %lld linhas\n", "mesma consulta no sqlite3", shell,
+                static_cast<long long>(shellRows));
+    if (shell > 0)
+        std::printf("razão clique / sqlite3: %.2f\n", toDialog / shell);
+    return listed == branchCount * registersPerBranch && shellRows == listed ? 0 : 1;
+}

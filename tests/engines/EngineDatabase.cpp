@@ -1,0 +1,190 @@
+#include "EngineDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The suite's routines as a Firebird 3 database holds them.
+const char* const firebirdRoutines = R"(SET TERM ^ ;
+CREATE PROCEDURE PARAM (VALOR VARCHAR(8000)) RETURNS (PARAM VARCHAR(8000)) AS
+BEGIN
+  PARAM = VALOR;
+  SUSPEND;
+END^
+CREATE FUNCTION INSTR (TEXTO VARCHAR(8000), PROCURADO VARCHAR(8000)) RETURNS INTEGER AS
+BEGIN
+  RETURN COALESCE(POSITION(PROCURADO IN TEXTO), 0);
+END^
+SET TERM ; ^
+COMMIT;
+)";
+
+QString Quoted(const QString& text) {
+    return '\'' + QString(text).replace('\'', QStringLiteral("''")) + '\'';
+}
+
+QString Script(const QStringList& statements) {
+    return statements.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;\n");
+}
+
+QString Tool(const char* name) {
+    return QString::fromLatin1(RETAGUARDA_TOOLS_DIR) + '/' + QLatin1String(name);
+}
+
+// Runs a tool with `input` on its standard input; returns its standard output.
+QString Run(const QString& program, const QStringList& arguments, const QString& input = QString(),
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(60000);
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << program.toStdString() << ": " << errors.toStdString() << output.toStdString();
+    // isql reports a failed statement on its error output and still ends with 0.
+    EXPECT_TRUE(errors.trimmed().isEmpty()) << program.toStdString() << ": " << errors.toStdString();
+    return output;
+}
+
+QString ValueOf(const QString& output, const QString& name) {
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith(name + '='))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
+}
+
+} // namespace
+
+TEngineDatabase::TEngineDatabase(TEngineKind kind)
+    : kind_(kind)
+    , password_(qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"))
+    , port_(qEnvironmentVariable("FIREBIRD_TEST_PORT")) {}
+
+bool TEngineDatabase::Available(TEngineKind kind, QString* why) {
+    if (kind == TEngineKind::SQLite)
+        return true;
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()) {
+        *why = QStringLiteral("isql-fb não está instalado (tools/install-deps.sh)");
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
+        *why = QStringLiteral("o driver QIBASE do Qt não está instalado");
+        return false;
+    }
+    if (kind == TEngineKind::FirebirdServer && (qEnvironmentVariableIsEmpty("FIREBIRD_TEST_PORT") ||
+                                                qEnvironmentVariableIsEmpty("FIREBIRD_TEST_PASSWORD"))) {
+        *why = QStringLiteral("FIREBIRD_TEST_PORT e FIREBIRD_TEST_PASSWORD não nomeiam um servidor");
+        return false;
+    }
+    return true;
+}
+
+void TEngineDatabase::UsePrivateFirebirdRoot() {
+    static QTemporaryDir root;
+    if (qEnvironmentVariable("FIREBIRD") == root.filePath(QStringLiteral("root")))
+        return;
+    Run(QStringLiteral("bash"), {Tool("firebird-root.sh"), root.filePath(QStringLiteral("root"))});
+    qputenv("FIREBIRD", root.filePath(QStringLiteral("root")).toLocal8Bit());
+    qputenv("FIREBIRD_LOCK", root.filePath(QStringLiteral("root/lock")).toLocal8Bit());
+}
+
+QString TEngineDatabase::DatabasePath() const {
+    return folder_.filePath(kind_ == TEngineKind::SQLite ? QStringLiteral("retaguarda.db")
+                                                         : QStringLiteral("RETAGUARDA.FDB"));
+}
+
+QString TEngineDatabase::ConnectionTarget() const {
+    return kind_ == TEngineKind::FirebirdServer ? QStringLiteral("127.0.0.1/%1:%2").arg(port_, DatabasePath())
+                                                : DatabasePath();
+}
+
+QString TEngineDatabase::Login() const {
+    return kind_ == TEngineKind::FirebirdServer
+               ? QStringLiteral(" USER 'SYSDBA' PASSWORD %1").arg(Quoted(password_))
+               : QStringLiteral(" USER 'SYSDBA'");
+}
+
+void TEngineDatabase::RunIsql(const QString& script) {
+    // The password goes on the standard input, never on a command line.
+    Run(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8")},
+        script);
+}
+
+void TEngineDatabase::Create(const QStringList& statements) {
+    if (kind_ == TEngineKind::SQLite) {
+        Execute(statements);
+    } else {
+        RunIsql(QStringLiteral("CREATE DATABASE %1%2 DEFAULT CHARACTER SET WIN1252;\n%3%4")
+                    .arg(Quoted(ConnectionTarget()), Login(), QString::fromLatin1(firebirdRoutines),
+                         Script(statements)));
+    }
+    WriteSettings();
+}
+
+void TEngineDatabase::Execute(const QStringList& statements) {
+    // In-process, as another user of the database: an embedded Firebird database is open in
+    // this process's engine, which no other process may share.
+    {
+        const bool sqlite = kind_ == TEngineKind::SQLite;
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QIBASE"), QStringLiteral("fixture"));
+        db.setDatabaseName(sqlite ? DatabasePath() : ConnectionTarget());
+        if (!sqlite) {
+            db.setUserName(QStringLiteral("SYSDBA"));
+            db.setPassword(password_);
+        }
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+void TEngineDatabase::WriteSettings() {
+    QString settings = QStringLiteral("[database]\ndatabase=%1\n").arg(DatabasePath());
+    if (kind_ != TEngineKind::SQLite)
+        settings += QStringLiteral("engine=firebird\nuser=SYSDBA\n");
+    if (kind_ == TEngineKind::FirebirdServer) {
+        // The settings name the variable, never the password.
+        qputenv("RETAGUARDA_TEST_FB_PASSWORD", password_.toUtf8());
+        settings +=
+            QStringLiteral("host=127.0.0.1\nport=%1\npassword_env=RETAGUARDA_TEST_FB_PASSWORD\n").arg(port_);
+    }
+    settingsPath_ = folder_.filePath(QStringLiteral("retaguarda.ini"));
+    QFile file(settingsPath_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings.toUtf8());
+}
+
+void TEngineDatabase::UseOwnServer(const QString& password) {
+    password_ = password;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_TEST_PASSWORD"), password);
+    const QString started =
+        Run(QStringLiteral("bash"),
+            {Tool("firebird-server.sh"), QStringLiteral("start"), folder_.filePath("server")}, QString(),
+            environment);
+    port_ = ValueOf(started, QStringLiteral("FIREBIRD_TEST_PORT"));
+    ownServerPid_ = ValueOf(started, QStringLiteral("FIREBIRD_TEST_PID"));
+    ASSERT_FALSE(port_.isEmpty()) << started.toStdString();
+}
+
+void TEngineDatabase::StopServer() {
+    if (ownServerPid_.isEmpty())
+        return;
+    Run(QStringLiteral("bash"), {Tool("firebird-server.sh"), QStringLiteral("stop"), ownServerPid_});
+    ownServerPid_.clear();
+}

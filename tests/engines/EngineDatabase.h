@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The kinds of engine the suite's database runs on here.
+enum class TEngineKind { SQLite, FirebirdEmbedded, FirebirdServer };
+
+// A small suite database on one engine, created for a test in a folder of its own, with the
+// installation's settings file that makes the data module connect to it.
+//
+// Firebird databases are created through isql (Qt's driver cannot create one), with the
+// default character set WIN1252 and the suite's routines PARAM and INSTR. Embedded ones run
+// on a private Firebird root; the server is the one that FIREBIRD_TEST_PORT names, reached
+// as SYSDBA with the password in FIREBIRD_TEST_PASSWORD.
+class TEngineDatabase {
+public:
+    explicit TEngineDatabase(TEngineKind kind);
+    ~TEngineDatabase() { StopServer(); }
+
+    // True when this kind of engine can run here; else `why` says what is missing.
+    static bool Available(TEngineKind kind, QString* why);
+    // Makes every embedded Firebird database of this process use a private root; call before
+    // the first Firebird connection.
+    static void UsePrivateFirebirdRoot();
+
+    // Creates the database with `statements` (tables and rows) and names it in the settings
+    // file; raises nothing, failures are test failures.
+    void Create(const QStringList& statements);
+    // Runs `statements` on a connection of its own, as another user of the database would.
+    void Execute(const QStringList& statements);
+
+    QString SettingsPath() const { return settingsPath_; }
+    QString DatabasePath() const;
+    TEngineKind Kind() const { return kind_; }
+
+    // The server variant on a server of its own, started here and stopped by StopServer.
+    void UseOwnServer(const QString& password);
+    void StopServer();
+
+private:
+    QString ConnectionTarget() const;
+    QString Login() const;
+    void RunIsql(const QString& script);
+    void WriteSettings();
+
+    TEngineKind kind_;
+    QTemporaryDir folder_;
+    QString settingsPath_;
+    QString password_;
+    QString port_;
+    QString ownServerPid_;
+};
