@@ -1,40 +1,42 @@
 // The report query's parameters: a pair for each filter (the code list, or the all flag) and
 // the two ends of the period.
-#include "screen/TfrmLogCtrlAces.h"
+#include "ReportFilters.h"
 
-#include "module/Cli_acl47100.h"
+#include "screen/TfrmLogCtrlAces.h"
 
 #include "_db/Params.h"
 #include "_mrv/TDateEditPlus.h"
 #include "_qr/Qrddlgs.h"
 
-using namespace Cli_acl47100;
+#include <QRadioButton>
 
 namespace {
-// A pair is set only as a whole: with one of its names missing neither is touched.
-void bindPair(TParams& params, const QString& listName, const QString& allName, bool listChosen,
-              const QString& choices) {
-    if (!Qrddlgs::ExistParam(params, listName) || !Qrddlgs::ExistParam(params, allName))
+const QString allMarker = QStringLiteral("T");
+
+// A pair is set only as a whole: with one of its names missing neither is touched. The list
+// choice alone decides; the string is not read while it is unchecked.
+void bindPair(TParams& params, const TReportFilter& filter) {
+    if (!Qrddlgs::ExistParam(params, filter.listParam) || !Qrddlgs::ExistParam(params, filter.allParam))
         return;
-    if (listChosen) {
-        params.ParamByName(listName).setAsString(choices);
-        params.ParamByName(allName).setAsString(QString());
+    if (filter.listChoice->isChecked()) {
+        params.ParamByName(filter.listParam).setAsString(*filter.choices);
+        params.ParamByName(filter.allParam).setAsString(QString());
     } else {
-        params.ParamByName(allName).setAsString(QStringLiteral("T"));
-        params.ParamByName(listName).setAsString(QString());
+        params.ParamByName(filter.allParam).setAsString(allMarker);
+        params.ParamByName(filter.listParam).setAsString(QString());
     }
+}
+
+// Typed as a date: the edits keep no time of day, and a query compares the day.
+void bindDate(TParams& params, const QString& name, const TDateEditPlus* edit) {
+    if (Qrddlgs::ExistParam(params, name))
+        params.ParamByName(name).setAsDate(edit->GetDate().date());
 }
 } // namespace
 
 void TfrmLogCtrlAces::rpddPadraoBeforeGetQueryParams(TParams& Params, bool&) {
-    bindPair(Params, QStringLiteral("P_CDFILIAL"), QStringLiteral("P_TCDFILIAL"), rbtListaFilial->isChecked(),
-             stFilial);
-    bindPair(Params, QStringLiteral("P_CDCAIXA"), QStringLiteral("P_TCDCAIXA"), rbtListaCaixa->isChecked(),
-             stCaixa);
-    bindPair(Params, QStringLiteral("P_IDOPERFOS"), QStringLiteral("P_TIDOPERFOS"),
-             rbtListaPermissao->isChecked(), stPermissao);
-    if (Qrddlgs::ExistParam(Params, QStringLiteral("P_DATAINI")))
-        Params.ParamByName(QStringLiteral("P_DATAINI")).setAsDate(depDePeriodo->GetDate().date());
-    if (Qrddlgs::ExistParam(Params, QStringLiteral("P_DATAFIN")))
-        Params.ParamByName(QStringLiteral("P_DATAFIN")).setAsDate(depAtePeriodo->GetDate().date());
+    for (const TReportFilter& filter : ReportFilters(*this))
+        bindPair(Params, filter);
+    bindDate(Params, QStringLiteral("P_DATAINI"), depDePeriodo);
+    bindDate(Params, QStringLiteral("P_DATAFIN"), depAtePeriodo);
 }

@@ -6,7 +6,8 @@
 #include "_mrv/TMessages.h"
 
 namespace {
-// Runs the steps whose failure gives the focus to `culprit`; the failure goes on unchanged.
+// Runs the steps whose failure gives the focus to `culprit`, once the message has been shown;
+// the failure goes on unchanged.
 template <class Steps> void guarded(TDateEditPlus* culprit, Steps steps) {
     try {
         steps();
@@ -15,28 +16,30 @@ template <class Steps> void guarded(TDateEditPlus* culprit, Steps steps) {
         throw;
     }
 }
+
+// One date edit: blank only where the date may be left out, otherwise a real date.
+void checkDate(const TMessages& catalogue, TDateEditPlus* edit, bool mandatory, const QString& blankKey) {
+    const bool blank = Consiste::EmptyString(edit->Text());
+    guarded(edit, [&] {
+        if (mandatory && blank)
+            Consiste::MensErro(catalogue.Msg(blankKey));
+        if (!blank && !edit->IsDateValid()) {
+            // The catalogue text starts with its own blank, so two stand before "não".
+            const QString shown = edit->EditText();
+            const QString notValid = catalogue.Msg(QStringLiteral("Per_Inv"));
+            Consiste::MensErro(QStringLiteral("'") + shown + QStringLiteral("'") + QStringLiteral(" ") +
+                               notValid);
+        }
+    });
+}
 } // namespace
 
 void TfrmLogCtrlAces::Vd_DataIni(bool Obrigatorio) {
-    const bool blank = Consiste::EmptyString(depDePeriodo->Text());
-    guarded(depDePeriodo, [&] {
-        if (Obrigatorio && blank)
-            Consiste::MensErro(msgPadrao->Msg(QStringLiteral("PerIni_Dv_Inf")));
-        if (!blank && !depDePeriodo->IsDateValid())
-            Consiste::MensErro(QStringLiteral("'") + depDePeriodo->EditText() + QStringLiteral("'") +
-                               QStringLiteral(" ") + msgPadrao->Msg(QStringLiteral("Per_Inv")));
-    });
+    checkDate(*msgPadrao, depDePeriodo, Obrigatorio, QStringLiteral("PerIni_Dv_Inf"));
 }
 
 void TfrmLogCtrlAces::Vd_DataFim(bool Obrigatorio) {
-    const bool blank = Consiste::EmptyString(depAtePeriodo->Text());
-    guarded(depAtePeriodo, [&] {
-        if (Obrigatorio && blank)
-            Consiste::MensErro(msgPadrao->Msg(QStringLiteral("PerFim_Dv_Inf")));
-        if (!blank && !depAtePeriodo->IsDateValid())
-            Consiste::MensErro(QStringLiteral("'") + depAtePeriodo->EditText() + QStringLiteral("'") +
-                               QStringLiteral(" ") + msgPadrao->Msg(QStringLiteral("Per_Inv")));
-    });
+    checkDate(*msgPadrao, depAtePeriodo, Obrigatorio, QStringLiteral("PerFim_Dv_Inf"));
 }
 
 void TfrmLogCtrlAces::Vd_Data() {

@@ -1,8 +1,8 @@
 // Print, preview and save-as: the choices are checked, in a fixed order, before the base
 // screen runs the report; the first failure ends the command with one message.
-#include "screen/TfrmLogCtrlAces.h"
+#include "ReportFilters.h"
 
-#include "module/Cli_acl47100.h"
+#include "screen/TfrmLogCtrlAces.h"
 
 #include "_mrv/Consiste.h"
 #include "_mrv/TDateEditPlus.h"
@@ -10,7 +10,7 @@
 #include "_qr/ReportDesignerDialog.h"
 #include "_vcl/Events.h"
 
-using namespace Cli_acl47100;
+#include <QRadioButton>
 
 void TfrmLogCtrlAces::BindReportEvents() {
     Events::BindExit(depDePeriodo, [this](QObject* sender) { depDePeriodoExit(sender); });
@@ -21,21 +21,12 @@ void TfrmLogCtrlAces::BindReportEvents() {
 }
 
 void TfrmLogCtrlAces::CheckReportChoices() {
-    const struct {
-        QRadioButton* listChoice;
-        const QString& choices;
-        const char* key;
-    } lists[] = {
-        {rbtListaFilial, stFilial, "Filial_Deve"},
-        {rbtListaCaixa, stCaixa, "Caixa_Deve"},
-        {rbtListaPermissao, stPermissao, "Permissao_Deve"},
-    };
-    for (const auto& list : lists) {
-        if (list.listChoice->isChecked() && Consiste::EmptyString(list.choices)) {
-            // A choice that cannot take the focus (inside a disabled group) keeps it where it
-            // is; the command stops all the same.
-            list.listChoice->setFocus();
-            Consiste::MensErro(msgPadrao->Msg(QString::fromLatin1(list.key)));
+    for (const TReportFilter& filter : ReportFilters(*this)) {
+        if (filter.listChoice->isChecked() && Consiste::EmptyString(*filter.choices)) {
+            // A choice inside a disabled group cannot take the focus and keeps it where it is;
+            // the command stops all the same.
+            filter.listChoice->setFocus();
+            Consiste::MensErro(msgPadrao->Msg(filter.emptyListKey));
         }
     }
     Vd_DataIni(true);
@@ -45,15 +36,18 @@ void TfrmLogCtrlAces::CheckReportChoices() {
 
 void TfrmLogCtrlAces::sbtPrintClick(QObject* Sender) {
     CheckReportChoices();
+    SetReportHeading();
     TfrmDadosGerRel::sbtPrintClick(Sender);
 }
 
 void TfrmLogCtrlAces::sbtPreviewClick(QObject* Sender) {
     CheckReportChoices();
+    SetReportHeading();
     TfrmDadosGerRel::sbtPreviewClick(Sender);
 }
 
 void TfrmLogCtrlAces::sbtSalvarComoClick(QObject* Sender) {
     CheckReportChoices();
+    SetReportHeading();
     TfrmDadosGerRel::sbtSalvarComoClick(Sender);
 }

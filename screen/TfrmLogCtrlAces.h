@@ -107,5 +107,9 @@ private:
     // The list checks and the period checks of the report commands, in their order.
     void CheckReportChoices();
 
+    // The report's heading, given to the runner once the checks have passed: the period and
+    // the filters as the chosen layout uses them.
+    void SetReportHeading();
+
     Ui::TfrmLogCtrlAces* ui_;
 };

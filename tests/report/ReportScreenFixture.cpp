@@ -1,0 +1,168 @@
+#include "ReportScreenFixture.h"
+
+#include "TestSupport.h"
+
+#include "module/Cli_acl47100.h"
+#include "screen/TfrmLogCtrlAces.h"
+
+#include "_ger/DemoDatabase.h"
+#include "_mrv/TBtnPesquisa.h"
+#include "_mrv/TDataSetCheckModel.h"
+#include "_mrv/TDateEditPlus.h"
+#include "_rtl/HostSettings.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+MessageRecorder::MessageRecorder(QWidget* mainWindow, bool closeOtherModals) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, mainWindow, closeOtherModals] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts << box->text();
+            focusWhileShown << mainWindow->focusWidget();
+            box->done(QMessageBox::Ok);
+        } else if (closeOtherModals) {
+            otherModals << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    timer_.start(10);
+}
+
+MessageRecorder::~MessageRecorder() {
+    timer_.stop();
+}
+
+void ReportScreen::Open(const QString& installation) {
+    ASSERT_TRUE(folder.isValid());
+    const QString database = folder.filePath(QStringLiteral("demo.db"));
+    if (!QFile::exists(database))
+        TDemoDatabase::Write(database);
+    LogScreenTest::UseSettings(folder.path(), QStringLiteral("retaguarda.ini"),
+                               QStringLiteral("[database]\ndatabase=%1\n%2").arg(database, installation));
+    OpenScreen();
+}
+
+void ReportScreen::OpenScreen() {
+    dataModule.OpenFromSettings();
+    Cli_acl47100::Initialization();
+    Cli_acl47100::CriaLogCtrlAces();
+    screen = Cli_acl47100::frmLogCtrlAces;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->cbbReportNames->count(), 5);
+}
+
+void ReportScreen::TearDown() {
+    Application->DestroyForms();
+    Cli_acl47100::Finalization();
+    dataModule.Close();
+    THostSettings::SetPath(QString());
+}
+
+// After a modal window no window is active; keys and focus changes need the frame back.
+void ReportScreen::Reactivate() {
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+}
+
+void ReportScreen::TypeDate(TDateEditPlus* edit, const QString& digits) {
+    QTest::mouseClick(edit->LineEdit(), Qt::LeftButton);
+    QTest::qWait(20);
+    QTest::keyClick(edit->LineEdit(), Qt::Key_Home);
+    QTest::keyClicks(edit->LineEdit(), digits);
+}
+
+void ReportScreen::PressTab() {
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    // The exit reaction runs queued, once the focus has moved.
+    QTest::qWait(50);
+}
+
+void ReportScreen::EnterPeriod(const QDate& start, const QDate& end) {
+    TypeDate(screen->depDePeriodo, DigitsOf(start));
+    PressTab();
+    TypeDate(screen->depAtePeriodo, DigitsOf(end));
+    PressTab();
+}
+
+QWidget* ReportScreen::Focused() const {
+    return host.window.focusWidget();
+}
+
+bool ReportScreen::FocusIsIn(QWidget* control) const {
+    QWidget* focused = Focused();
+    return focused && (focused == control || control->isAncestorOf(focused));
+}
+
+void ReportScreen::ChooseLayout(int index) {
+    QComboBox* list = screen->cbbReportNames;
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return view->isVisible(); }));
+    // The list takes no click until a moment after it opened (a click that opened it is no
+    // choice).
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect item = view->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !view->isVisible(); }));
+    ASSERT_EQ(list->currentIndex(), index);
+}
+
+void ReportScreen::PickOperations(std::initializer_list<int> rows) {
+    const QList<int> toCheck(rows);
+    bool opened = false;
+    TestSupport::OnNextModal([&](QWidget* modal) {
+        opened = true;
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("grdLista"));
+        auto* ok = modal->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        ASSERT_TRUE(grid && ok);
+        for (int row : toCheck) {
+            const QModelIndex check = grid->model()->index(row, TDataSetCheckModel::CheckColumn);
+            grid->scrollTo(check);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(check).center());
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(screen->btnPermissao, Qt::LeftButton);
+    ASSERT_TRUE(opened);
+    Reactivate();
+}
+
+void ReportScreen::Click(QWidget* command) {
+    QTest::mouseClick(command, Qt::LeftButton);
+}
+
+// The name is put in the dialog's box and its save button clicked (typing would open the
+// box's completion list).
+bool ReportScreen::SaveAs(const QString& path) {
+    bool answered = false;
+    TestSupport::OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!name || !buttons) {
+            modal->close();
+            return;
+        }
+        answered = true;
+        name->setText(path);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    });
+    Click(screen->sbtSalvarComo);
+    Reactivate();
+    return answered && QFile::exists(path);
+}
+
+QString DigitsOf(const QDate& date) {
+    return date.toString(QStringLiteral("ddMMyyyy"));
+}

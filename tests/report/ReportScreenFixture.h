@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LogScreenTestSupport.h"
+#include "TestSupport.h"
+
+#include "_ger/DBGeral.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+class TDateEditPlus;
+class TfrmLogCtrlAces;
+
+// Every message box that opens while it lives: its text and the control that had the focus
+// in the main window while it was shown. Each box is closed with OK. With `closeOtherModals`
+// any other modal window (a save, print or preview dialog: a report that started) is noted
+// and closed too.
+class MessageRecorder {
+public:
+    MessageRecorder(QWidget* mainWindow, bool closeOtherModals);
+    ~MessageRecorder();
+
+    QStringList texts;
+    QList<QPointer<QWidget>> focusWhileShown;
+    QStringList otherModals;
+
+private:
+    QTimer timer_;
+};
+
+// The access-control log screen opened through its form unit on the demonstration database,
+// inside the host's MDI frame, with the report layouts of its package.
+struct ReportScreen : ::testing::Test {
+    QTemporaryDir folder;
+    LogScreenTest::TMdiHost host;
+    TdtmDBGeral dataModule;
+    TfrmLogCtrlAces* screen = nullptr;
+    // The demonstration log ends the day before it is written.
+    const QDate lastDay = QDate::currentDate().addDays(-1);
+
+    void SetUp() override { Open(); }
+    void TearDown() override;
+    // On the demonstration database; `installation`: more lines of the settings file.
+    void Open(const QString& installation = QString());
+    // On the database that the settings in force name.
+    void OpenScreen();
+    void Reactivate();
+
+    // Types the digits of a date into the edit, after a click into it.
+    void TypeDate(TDateEditPlus* edit, const QString& digits);
+    // Leaves the focused control with Tab and lets its exit reaction run.
+    void PressTab();
+    // Both dates typed, each edit left with Tab.
+    void EnterPeriod(const QDate& start, const QDate& end);
+    QWidget* Focused() const;
+    bool FocusIsIn(QWidget* control) const;
+
+    // Chooses a report layout with the mouse, in the opened list.
+    void ChooseLayout(int index);
+    // Checks rows (from 0) of the operation lookup, then OK.
+    void PickOperations(std::initializer_list<int> rows);
+    // Clicks a command: sbtPrint, sbtPreview or sbtSalvarComo.
+    void Click(QWidget* command);
+    // Save-as answered with `path`; true when the file was written.
+    bool SaveAs(const QString& path);
+};
+
+QString DigitsOf(const QDate& date);
