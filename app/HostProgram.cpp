@@ -44,6 +44,8 @@ QString describeDatabase() {
                    : QStringLiteral("Banco Firebird: %1:%2").arg(settings.Host(), settings.Database());
     case TDatabaseEngine::ODBC:
         return QStringLiteral("Fonte de dados ODBC: %1").arg(settings.Database());
+    case TDatabaseEngine::MariaDB:
+        return QStringLiteral("Servidor MariaDB: %1:%2").arg(settings.Host(), settings.Database());
     }
     return QString();
 }

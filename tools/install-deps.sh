@@ -11,6 +11,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev libvulkan-dev
     # Firebird 3 (embedded, server and isql) with Qt's InterBase driver; the SQLite shell
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird3.0-server libqt6sql6-ibase sqlite3
+    # MariaDB (server started by hand in its Oracle mode, and its client) with Qt's MySQL driver
+    mariadb-server mariadb-client libqt6sql6-mysql
     # GoogleTest and GoogleMock
     libgtest-dev libgmock-dev googletest
     # virtual X server and screenshots

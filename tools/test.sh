@@ -2,7 +2,10 @@
 # Installs what is missing, builds and runs every test; the exit code is ctest's.
 # A Firebird server of the run's own is started first, on 127.0.0.1 and a free port, with an
 # administrator password made up for this run; the tests find it through FIREBIRD_TEST_PORT
-# and FIREBIRD_TEST_PASSWORD, and it is stopped, by its process id, when the tests end.
+# and FIREBIRD_TEST_PASSWORD. Beside it a MariaDB server in its Oracle mode, likewise on
+# 127.0.0.1, a free port and a data folder of its own, its user's password made up for this
+# run (MARIADB_TEST_PORT, MARIADB_TEST_PASSWORD). Both are stopped, by their process ids,
+# when the tests end.
 set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -11,19 +14,31 @@ prepare_build
 export QT_QPA_PLATFORM=offscreen
 
 server_folder="$(mktemp -d)"
-server_pid=
-stop_server() {
-    [[ -z "$server_pid" ]] || bash "$RETAGUARDA_TOOLS/firebird-server.sh" stop "$server_pid"
+declare -A server_pids=()
+stop_servers() {
+    local name
+    for name in "${!server_pids[@]}"; do
+        bash "$RETAGUARDA_TOOLS/$name-server.sh" stop "${server_pids[$name]}"
+    done
     rm -rf "$server_folder"
 }
-trap stop_server EXIT
+trap stop_servers EXIT
 
-FIREBIRD_TEST_PASSWORD="$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')"
-export FIREBIRD_TEST_PASSWORD
-started="$(bash "$RETAGUARDA_TOOLS/firebird-server.sh" start "$server_folder")"
-server_pid="$(sed -n 's/^FIREBIRD_TEST_PID=//p' <<<"$started")"
-FIREBIRD_TEST_PORT="$(sed -n 's/^FIREBIRD_TEST_PORT=//p' <<<"$started")"
-export FIREBIRD_TEST_PORT
-echo "test: servidor Firebird no processo $server_pid, porta 127.0.0.1:$FIREBIRD_TEST_PORT"
+# Starts the server of tools/NAME-server.sh in a folder of its own, with a password made up
+# now in PREFIX_TEST_PASSWORD, and exports the port it answers on as PREFIX_TEST_PORT.
+start_server() {
+    local name="$1" prefix="$2" password started pid port
+    password="$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')"
+    export "${prefix}_TEST_PASSWORD=$password"
+    started="$(bash "$RETAGUARDA_TOOLS/$name-server.sh" start "$server_folder/$name")"
+    pid="$(sed -n "s/^${prefix}_TEST_PID=//p" <<<"$started")"
+    port="$(sed -n "s/^${prefix}_TEST_PORT=//p" <<<"$started")"
+    server_pids[$name]="$pid"
+    export "${prefix}_TEST_PORT=$port"
+    echo "test: servidor $name no processo $pid, porta 127.0.0.1:$port"
+}
+
+start_server firebird FIREBIRD
+start_server mariadb MARIADB
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j"$(nproc)"

@@ -33,8 +33,10 @@ TDatabaseEngine ParseEngine(const QString& text) {
         return TDatabaseEngine::Firebird;
     if (engine == QLatin1String("odbc"))
         return TDatabaseEngine::ODBC;
+    if (engine == QLatin1String("mariadb"))
+        return TDatabaseEngine::MariaDB;
     Refuse(QStringLiteral("O mecanismo de banco de dados \"%1\" da chave engine da seção [database] não é "
-                          "conhecido; use sqlite, firebird ou odbc.")
+                          "conhecido; use sqlite, firebird, odbc ou mariadb.")
                .arg(text));
 }
 

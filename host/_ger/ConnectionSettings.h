@@ -2,14 +2,14 @@
 
 #include <QString>
 
-enum class TDatabaseEngine { SQLite, Firebird, ODBC };
+enum class TDatabaseEngine { SQLite, Firebird, ODBC, MariaDB };
 
 // Where the suite's database is, as the installation's settings file says (section
 // [database]):
-//   engine         sqlite (the default), firebird or odbc
+//   engine         sqlite (the default), firebird, odbc or mariadb (a MariaDB or MySQL server)
 //   host, port     the server (firebird: a server instead of a local file when host is set)
 //   database       sqlite: the file (empty: the default file); firebird: the database file;
-//                  odbc: the data source name
+//                  odbc: the data source name; mariadb: the database on the server
 //   user           the user to connect as
 //   password_env   the environment variable that holds the password, or
 //   password_file  a file, readable by its owner only, whose first line is the password

@@ -5,6 +5,7 @@
 #include "_rtl/Exceptions.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 TdtmDBGeral* dtmDBGeral = nullptr;
@@ -50,6 +51,9 @@ void TdtmDBGeral::Open(const TConnectionSettings& settings) {
     case TDatabaseEngine::ODBC:
         OpenODBC(settings);
         break;
+    case TDatabaseEngine::MariaDB:
+        OpenMariaDB(settings);
+        break;
     }
 }
 
@@ -85,8 +89,34 @@ void TdtmDBGeral::OpenFirebird(const TConnectionSettings& settings) {
 }
 
 void TdtmDBGeral::OpenODBC(const TConnectionSettings& settings) {
+    OpenServer(QStringLiteral("QODBC"), settings);
+}
+
+void TdtmDBGeral::OpenMariaDB(const TConnectionSettings& settings) {
+    OpenServer(QStringLiteral("QMYSQL"), settings);
+    // The mode belongs to the server's configuration (--sql-mode) and is read once here, so
+    // that every lookup afterwards picks its text without a round trip.
+    QString sqlMode;
+    QString failure;
+    {
+        QSqlQuery query(adcGeral->Database());
+        if (query.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && query.next())
+            sqlMode = query.value(0).toString();
+        else
+            failure = adcGeral->Scrub(TADOConnection::EngineReason(query.lastError()));
+    }
+    if (!failure.isNull()) {
+        adcGeral->Close();
+        throw Exception(QStringLiteral("Não foi possível ler o modo SQL do servidor do banco de dados \"%1\" "
+                                       "(MariaDB): %2")
+                            .arg(settings.Database(), failure));
+    }
+    serverInOracleMode_ = sqlMode.split(',').contains(QLatin1String("ORACLE"));
+}
+
+void TdtmDBGeral::OpenServer(const QString& driverName, const TConnectionSettings& settings) {
     TConnectionParams params;
-    params.driverName = QStringLiteral("QODBC");
+    params.driverName = driverName;
     params.hostName = settings.Host();
     params.port = settings.Port() > 0 ? settings.Port() : -1;
     params.databaseName = settings.Database();
@@ -109,6 +139,7 @@ void TdtmDBGeral::Close() {
     dtbGeral->Close();
     adcGeral->Close();
     usesInterBase_ = false;
+    serverInOracleMode_ = false;
     if (!rollbackFailure.isNull())
         throw Exception(rollbackFailure);
 }

@@ -14,8 +14,8 @@ class TConnectionSettings;
 // `dtmDBGeral` points at it.
 //
 // Which connection is in use follows from the settings: the general connection adcGeral
-// (SQLite, or a data source over ODBC) or the InterBase/Firebird database dtbGeral with its
-// transaction ibtGeral.
+// (SQLite, a data source over ODBC, or a MariaDB/MySQL server) or the InterBase/Firebird database dtbGeral
+// with its transaction ibtGeral.
 class TdtmDBGeral : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +38,10 @@ public:
     bool Connected() const;
     // True when the suite's database is reached through dtbGeral, false through adcGeral.
     bool UsesInterBase() const { return usesInterBase_; }
+    // True when the general connection is on a MariaDB/MySQL server whose session runs in
+    // its Oracle mode (sql_mode holds ORACLE): the Oracle texts are then the ones to run.
+    // Asked of the server once, on connecting.
+    bool ServerInOracleMode() const { return serverInOracleMode_; }
 
     // Where the SQLite database is when the settings name none:
     // <user data folder>/retaguarda/retaguarda.db.
@@ -47,8 +51,11 @@ private:
     void OpenSQLite(const TConnectionSettings& settings);
     void OpenFirebird(const TConnectionSettings& settings);
     void OpenODBC(const TConnectionSettings& settings);
+    void OpenMariaDB(const TConnectionSettings& settings);
+    void OpenServer(const QString& driverName, const TConnectionSettings& settings);
 
     bool usesInterBase_ = false;
+    bool serverInOracleMode_ = false;
 };
 
 extern TdtmDBGeral* dtmDBGeral;

@@ -38,7 +38,7 @@ TSqlDialect Dialect() {
     if (dataModule.UsesInterBase())
         return TSqlDialect::InterBase;
     const QSqlDatabase database = dataModule.adcGeral->Database();
-    if (database.driverName() == QLatin1String("QOCI"))
+    if (database.driverName() == QLatin1String("QOCI") || dataModule.ServerInOracleMode())
         return TSqlDialect::Oracle;
     if (database.driverName() == QLatin1String("QODBC") &&
         database.driver()->dbmsType() == QSqlDriver::MSSqlServer)

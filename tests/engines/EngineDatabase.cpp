@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +57,11 @@ QString Run(const QString& program, const QStringList& arguments, const QString&
     return output;
 }
 
+QString MariaUser() {
+    const QString user = qEnvironmentVariable("MARIADB_TEST_USER");
+    return user.isEmpty() ? QStringLiteral("retaguarda") : user;
+}
+
 QString ValueOf(const QString& output, const QString& name) {
     for (const QString& line : output.split('\n'))
         if (line.startsWith(name + '='))
@@ -67,12 +73,36 @@ QString ValueOf(const QString& output, const QString& name) {
 
 TEngineDatabase::TEngineDatabase(TEngineKind kind)
     : kind_(kind)
-    , password_(qEnvironmentVariable("FIREBIRD_TEST_PASSWORD"))
-    , port_(qEnvironmentVariable("FIREBIRD_TEST_PORT")) {}
+    , password_(qEnvironmentVariable(kind == TEngineKind::MariaDB ? "MARIADB_TEST_PASSWORD"
+                                                                  : "FIREBIRD_TEST_PASSWORD"))
+    , port_(qEnvironmentVariable(kind == TEngineKind::MariaDB ? "MARIADB_TEST_PORT" : "FIREBIRD_TEST_PORT")) {
+    if (kind == TEngineKind::MariaDB) {
+        // One server serves every test of the run, in parallel: each gets a database of its own.
+        mariaDatabase_ = QStringLiteral("retaguarda_") + QUuid::createUuid().toString(QUuid::Id128);
+    }
+}
+
+TEngineDatabase::~TEngineDatabase() {
+    StopServer();
+    if (kind_ == TEngineKind::MariaDB && !settingsPath_.isEmpty())
+        ExecuteOn(QString(), {QStringLiteral("DROP DATABASE IF EXISTS ") + mariaDatabase_});
+}
 
 bool TEngineDatabase::Available(TEngineKind kind, QString* why) {
     if (kind == TEngineKind::SQLite)
         return true;
+    if (kind == TEngineKind::MariaDB) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"))) {
+            *why = QStringLiteral("o driver QMYSQL do Qt não está instalado (tools/install-deps.sh)");
+            return false;
+        }
+        if (qEnvironmentVariableIsEmpty("MARIADB_TEST_PORT") ||
+            qEnvironmentVariableIsEmpty("MARIADB_TEST_PASSWORD")) {
+            *why = QStringLiteral("MARIADB_TEST_PORT e MARIADB_TEST_PASSWORD não nomeiam um servidor");
+            return false;
+        }
+        return true;
+    }
     if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()) {
         *why = QStringLiteral("isql-fb não está instalado (tools/install-deps.sh)");
         return false;
@@ -99,11 +129,15 @@ void TEngineDatabase::UsePrivateFirebirdRoot() {
 }
 
 QString TEngineDatabase::DatabasePath() const {
+    if (kind_ == TEngineKind::MariaDB)
+        return mariaDatabase_;
     return folder_.filePath(kind_ == TEngineKind::SQLite ? QStringLiteral("retaguarda.db")
                                                          : QStringLiteral("RETAGUARDA.FDB"));
 }
 
 QString TEngineDatabase::ConnectionTarget() const {
+    if (kind_ == TEngineKind::MariaDB)
+        return mariaDatabase_;
     return kind_ == TEngineKind::FirebirdServer ? QStringLiteral("127.0.0.1/%1:%2").arg(port_, DatabasePath())
                                                 : DatabasePath();
 }
@@ -123,6 +157,9 @@ void TEngineDatabase::RunIsql(const QString& script) {
 void TEngineDatabase::Create(const QStringList& statements) {
     if (kind_ == TEngineKind::SQLite) {
         Execute(statements);
+    } else if (kind_ == TEngineKind::MariaDB) {
+        ExecuteOn(QString(), {QStringLiteral("CREATE DATABASE ") + mariaDatabase_});
+        Execute(statements);
     } else {
         RunIsql(QStringLiteral("CREATE DATABASE %1%2 DEFAULT CHARACTER SET WIN1252;\n%3%4")
                     .arg(Quoted(ConnectionTarget()), Login(), QString::fromLatin1(firebirdRoutines),
@@ -132,17 +169,26 @@ void TEngineDatabase::Create(const QStringList& statements) {
 }
 
 void TEngineDatabase::Execute(const QStringList& statements) {
+    ExecuteOn(ConnectionTarget(), statements);
+}
+
+void TEngineDatabase::ExecuteOn(const QString& databaseName, const QStringList& statements) {
     // In-process, as another user of the database: an embedded Firebird database is open in
     // this process's engine, which no other process may share.
     {
-        const bool sqlite = kind_ == TEngineKind::SQLite;
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QIBASE"), QStringLiteral("fixture"));
-        db.setDatabaseName(sqlite ? DatabasePath() : ConnectionTarget());
-        if (!sqlite) {
+        const QString driver = kind_ == TEngineKind::SQLite    ? QStringLiteral("QSQLITE")
+                               : kind_ == TEngineKind::MariaDB ? QStringLiteral("QMYSQL")
+                                                               : QStringLiteral("QIBASE");
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, QStringLiteral("fixture"));
+        db.setDatabaseName(databaseName);
+        if (kind_ == TEngineKind::MariaDB) {
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(port_.toInt());
+            db.setUserName(MariaUser());
+        } else if (kind_ != TEngineKind::SQLite) {
             db.setUserName(QStringLiteral("SYSDBA"));
-            db.setPassword(password_);
         }
+        db.setPassword(password_);
         EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         for (const QString& statement : statements) {
             QSqlQuery query(db);
@@ -155,8 +201,14 @@ void TEngineDatabase::Execute(const QStringList& statements) {
 
 void TEngineDatabase::WriteSettings() {
     QString settings = QStringLiteral("[database]\ndatabase=%1\n").arg(DatabasePath());
-    if (kind_ != TEngineKind::SQLite)
+    if (kind_ == TEngineKind::MariaDB) {
+        qputenv("RETAGUARDA_TEST_MARIADB_PASSWORD", password_.toUtf8());
+        settings += QStringLiteral("engine=mariadb\nhost=127.0.0.1\nport=%1\nuser=%2\n"
+                                   "password_env=RETAGUARDA_TEST_MARIADB_PASSWORD\n")
+                        .arg(port_, MariaUser());
+    } else if (kind_ != TEngineKind::SQLite) {
         settings += QStringLiteral("engine=firebird\nuser=SYSDBA\n");
+    }
     if (kind_ == TEngineKind::FirebirdServer) {
         // The settings name the variable, never the password.
         qputenv("RETAGUARDA_TEST_FB_PASSWORD", password_.toUtf8());

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 // The kinds of engine the suite's database runs on here.
-enum class TEngineKind { SQLite, FirebirdEmbedded, FirebirdServer };
+enum class TEngineKind { SQLite, FirebirdEmbedded, FirebirdServer, MariaDB };
 
 // A small suite database on one engine, created for a test in a folder of its own, with the
 // installation's settings file that makes the data module connect to it.
@@ -13,11 +13,13 @@ enum class TEngineKind { SQLite, FirebirdEmbedded, FirebirdServer };
 // Firebird databases are created through isql (Qt's driver cannot create one), with the
 // default character set WIN1252 and the suite's routines PARAM and INSTR. Embedded ones run
 // on a private Firebird root; the server is the one that FIREBIRD_TEST_PORT names, reached
-// as SYSDBA with the password in FIREBIRD_TEST_PASSWORD.
+// as SYSDBA with the password in FIREBIRD_TEST_PASSWORD. A MariaDB database is one of its own
+// on the server in Oracle mode that MARIADB_TEST_PORT names, reached as MARIADB_TEST_USER
+// (default retaguarda) with the password in MARIADB_TEST_PASSWORD.
 class TEngineDatabase {
 public:
     explicit TEngineDatabase(TEngineKind kind);
-    ~TEngineDatabase() { StopServer(); }
+    ~TEngineDatabase();
 
     // True when this kind of engine can run here; else `why` says what is missing.
     static bool Available(TEngineKind kind, QString* why);
@@ -43,6 +45,9 @@ private:
     QString ConnectionTarget() const;
     QString Login() const;
     void RunIsql(const QString& script);
+    // Runs `statements` on a connection of the fixture's own to `databaseName` (empty: none,
+    // as a server's user with no database chosen).
+    void ExecuteOn(const QString& databaseName, const QStringList& statements);
     void WriteSettings();
 
     TEngineKind kind_;
@@ -50,5 +55,6 @@ private:
     QString settingsPath_;
     QString password_;
     QString port_;
+    QString mariaDatabase_;
     QString ownServerPid_;
 };

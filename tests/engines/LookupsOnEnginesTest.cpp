@@ -45,6 +45,8 @@ QString NameOf(TEngineKind kind) {
         return "FirebirdEmbedded";
     case TEngineKind::FirebirdServer:
         return "FirebirdServer";
+    case TEngineKind::MariaDB:
+        return "MariaDBOracleMode";
     }
     return {};
 }
@@ -73,7 +75,7 @@ struct EngineLookups : LogScreen, ::testing::WithParamInterface<TEngineKind> {
         QString why;
         if (!TEngineDatabase::Available(GetParam(), &why))
             GTEST_SKIP() << why.toStdString();
-        if (GetParam() != TEngineKind::SQLite)
+        if (GetParam() == TEngineKind::FirebirdEmbedded || GetParam() == TEngineKind::FirebirdServer)
             TEngineDatabase::UsePrivateFirebirdRoot();
         database.Create(fixture);
         THostSettings::SetPath(database.SettingsPath());
@@ -88,13 +90,24 @@ struct EngineLookups : LogScreen, ::testing::WithParamInterface<TEngineKind> {
     static bool None(int, const QString&) { return false; }
 };
 
+TSqlDialect DialectOf(TEngineKind kind) {
+    switch (kind) {
+    case TEngineKind::SQLite:
+        return TSqlDialect::Default;
+    case TEngineKind::FirebirdEmbedded:
+    case TEngineKind::FirebirdServer:
+        return TSqlDialect::InterBase;
+    case TEngineKind::MariaDB:
+        return TSqlDialect::Oracle;
+    }
+    return TSqlDialect::Default;
+}
+
 TEST_P(EngineLookups, EachEngineRunsTheTextOfItsDialect) {
-    const bool interBase = GetParam() != TEngineKind::SQLite;
-    EXPECT_EQ(SqlCommand::Dialect(), interBase ? TSqlDialect::InterBase : TSqlDialect::Default);
-    EXPECT_EQ(screen->qryCaixa->CommandText(),
-              (interBase ? screen->qryCaixa->SQL_IB() : screen->qryCaixa->SQL()).join('\n'));
-    EXPECT_EQ(screen->qryFilial->CommandText(),
-              (interBase ? screen->qryFilial->SQL_IB() : screen->qryFilial->SQL()).join('\n'));
+    const TSqlDialect dialect = DialectOf(GetParam());
+    EXPECT_EQ(SqlCommand::Dialect(), dialect);
+    EXPECT_EQ(screen->qryCaixa->CommandText(), screen->qryCaixa->Text(dialect).join('\n'));
+    EXPECT_EQ(screen->qryFilial->CommandText(), screen->qryFilial->Text(dialect).join('\n'));
 }
 
 TEST_P(EngineLookups, BranchLookupOffersEveryBranchInCodeOrderAndStoresThePickedCodes) {
@@ -158,9 +171,11 @@ TEST_P(EngineLookups, ADatabaseFailureEndsTheClickWithTheEnginesReasonAndTheScre
     const MessageBoxWatch watch = MessageOfClick(screen->btnCaixa);
     EXPECT_EQ(watch.count, 1);
     EXPECT_TRUE(watch.text.contains("CAIXA")) << watch.text;
-    const QString password = qEnvironmentVariable("FIREBIRD_TEST_PASSWORD");
-    if (!password.isEmpty()) {
-        EXPECT_FALSE(watch.text.contains(password));
+    for (const char* variable : {"FIREBIRD_TEST_PASSWORD", "MARIADB_TEST_PASSWORD"}) {
+        const QString password = qEnvironmentVariable(variable);
+        if (!password.isEmpty()) {
+            EXPECT_FALSE(watch.text.contains(password));
+        }
     }
     EXPECT_EQ(Cli_acl47100::stCaixa, "0001001");
     LogScreenTest::Pick(screen->rbtTodosCaixa);
@@ -169,7 +184,7 @@ TEST_P(EngineLookups, ADatabaseFailureEndsTheClickWithTheEnginesReasonAndTheScre
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineLookups,
                          ::testing::Values(TEngineKind::SQLite, TEngineKind::FirebirdEmbedded,
-                                           TEngineKind::FirebirdServer),
+                                           TEngineKind::FirebirdServer, TEngineKind::MariaDB),
                          [](const auto& info) { return NameOf(info.param).toStdString(); });
 
 // A server of its own, stopped while the screen is open.

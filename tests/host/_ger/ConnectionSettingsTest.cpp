@@ -24,15 +24,31 @@ protected:
 };
 
 TEST_F(GerConnectionSettingsTest, ReadsTheDatabaseSection) {
-    WriteSettings(
-        "engine=Firebird\nhost=db.loja.local\nport=3050\ndatabase=/dados/retaguarda.fdb\nuser=RETAG\n");
-    const TConnectionSettings settings = TConnectionSettings::FromHostSettings();
-    EXPECT_EQ(settings.Engine(), TDatabaseEngine::Firebird);
-    EXPECT_EQ(settings.Host(), "db.loja.local");
-    EXPECT_EQ(settings.Port(), 3050);
-    EXPECT_EQ(settings.Database(), "/dados/retaguarda.fdb");
-    EXPECT_EQ(settings.User(), "RETAG");
-    EXPECT_TRUE(settings.Password().isEmpty());
+    struct Case {
+        const char* settings;
+        TDatabaseEngine engine;
+        const char* host;
+        int port;
+        const char* database;
+        const char* user;
+    };
+    const Case cases[] = {
+        {"engine=Firebird\nhost=db.loja.local\nport=3050\ndatabase=/dados/retaguarda.fdb\nuser=RETAG\n",
+         TDatabaseEngine::Firebird, "db.loja.local", 3050, "/dados/retaguarda.fdb", "RETAG"},
+        {"engine=MariaDB\nhost=127.0.0.1\nport=3306\ndatabase=retaguarda\nuser=retag\n",
+         TDatabaseEngine::MariaDB, "127.0.0.1", 3306, "retaguarda", "retag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteSettings(c.settings);
+        const TConnectionSettings settings = TConnectionSettings::FromHostSettings();
+        EXPECT_EQ(settings.Engine(), c.engine);
+        EXPECT_EQ(settings.Host(), c.host);
+        EXPECT_EQ(settings.Port(), c.port);
+        EXPECT_EQ(settings.Database(), c.database);
+        EXPECT_EQ(settings.User(), c.user);
+        EXPECT_TRUE(settings.Password().isEmpty());
+    }
 }
 
 TEST_F(GerConnectionSettingsTest, NoSettingsFileMeansTheDefaultSQLiteFile) {
@@ -88,18 +104,22 @@ TEST_P(GerRefusedSettingsTest, RefusedNamingTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GerRefusedSettingsTest,
-    ::testing::Values(
-        TRefusedCase{"PasswordKey",
-                     "engine=firebird\npassword=segredo123\n",
-                     {"password", "password_env", "password_file"},
-                     "segredo123"},
-        TRefusedCase{"UnknownEngine", "engine=mysql\n", {"\"mysql\"", "sqlite", "firebird", "odbc"}, nullptr},
-        TRefusedCase{
-            "UnsetPasswordVariable", "password_env=GER_TEST_NOT_SET\n", {"GER_TEST_NOT_SET"}, nullptr},
-        TRefusedCase{"MissingPasswordFile",
-                     "password_file=/nao/existe/senha\n",
-                     {"/nao/existe/senha", "não existe"},
-                     nullptr}),
+    ::testing::Values(TRefusedCase{"PasswordKey",
+                                   "engine=firebird\npassword=segredo123\n",
+                                   {"password", "password_env", "password_file"},
+                                   "segredo123"},
+                      TRefusedCase{"UnknownEngine",
+                                   "engine=mysql\n",
+                                   {"\"mysql\"", "sqlite", "firebird", "odbc", "mariadb"},
+                                   nullptr},
+                      TRefusedCase{"UnsetPasswordVariable",
+                                   "password_env=GER_TEST_NOT_SET\n",
+                                   {"GER_TEST_NOT_SET"},
+                                   nullptr},
+                      TRefusedCase{"MissingPasswordFile",
+                                   "password_file=/nao/existe/senha\n",
+                                   {"/nao/existe/senha", "não existe"},
+                                   nullptr}),
     [](const ::testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GerConnectionSettingsTest, ScrubTakesThePasswordOutOfMessages) {
