@@ -13,9 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -142,22 +140,9 @@ void ReportScreen::Click(QWidget* command) {
     QTest::mouseClick(command, Qt::LeftButton);
 }
 
-// The name is put in the dialog's box and its save button clicked (typing would open the
-// box's completion list).
 bool ReportScreen::SaveAs(const QString& path) {
     bool answered = false;
-    TestSupport::OnNextModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
-        if (!name || !buttons) {
-            modal->close();
-            return;
-        }
-        answered = true;
-        name->setText(path);
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-    });
+    TestSupport::AnswerNextSaveDialog(path, &answered);
     Click(screen->sbtSalvarComo);
     Reactivate();
     return answered && QFile::exists(path);

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -39,6 +43,22 @@ void CloseNextMessageBox(MessageBoxWatch& watch, int timeoutMs) {
             }
         },
         timeoutMs);
+}
+
+void AnswerNextSaveDialog(const QString& path, bool* answered) {
+    OnNextModal([path, answered](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (answered)
+            *answered = name && buttons;
+        if (!name || !buttons) {
+            modal->close();
+            return;
+        }
+        name->setText(path);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    });
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

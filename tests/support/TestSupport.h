@@ -28,6 +28,11 @@ struct MessageBoxWatch {
 };
 void CloseNextMessageBox(MessageBoxWatch& watch, int timeoutMs = 5000);
 
+// Answers the next save dialog (Qt's own QFileDialog) as a user would: `path` in its name box
+// and a click on its save button (typing would open the name box's completion list). Any
+// other modal widget is closed. `answered`, when given, tells whether a save dialog came.
+void AnswerNextSaveDialog(const QString& path, bool* answered = nullptr);
+
 // Processes events until `condition` holds or the time runs out; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 

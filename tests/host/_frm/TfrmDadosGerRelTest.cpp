@@ -8,11 +8,7 @@
 #include "_rtl/HostSettings.h"
 #include "_vcl/TApplication.h"
 
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QPushButton>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -84,18 +80,9 @@ struct ReportScreen : ::testing::Test {
     }
     void TearDown() override { THostSettings::SetPath(QString()); }
 
-    // Clicks save-as and answers the save dialog with `path` in its name box and a click on
-    // its save button (typing would open the name box's completion list).
+    // Clicks save-as and answers the save dialog with `path`.
     void SaveAs(const QString& path) {
-        TestSupport::OnNextModal([path](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-            ASSERT_TRUE(name && buttons);
-            name->setText(path);
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-        });
+        TestSupport::AnswerNextSaveDialog(path);
         QTest::mouseClick(screen->sbtSalvarComo, Qt::LeftButton);
     }
 };
