@@ -9,6 +9,8 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     # Qt 6 (Widgets, Sql, PrintSupport, Test) with the SQLite driver and the platform plug-ins
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev libvulkan-dev
+    # the SQLite library that the Qt driver links, for reading its statements directly
+    libsqlite3-dev
     # Firebird 3 (embedded, server and isql) with Qt's InterBase driver; the SQLite shell
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird3.0-server libqt6sql6-ibase sqlite3
     # MariaDB (server started by hand in its Oracle mode, and its client) with Qt's MySQL driver

@@ -62,8 +62,12 @@ QSqlQuery Open(const QString& sql, const TParams& params, bool forwardOnly) {
 }
 
 void CheckFetched(const QSqlQuery& query) {
-    if (query.lastError().isValid())
-        raiseEngineError(query.lastError());
+    CheckFetched(query.lastError());
+}
+
+void CheckFetched(const QSqlError& error) {
+    if (error.isValid())
+        raiseEngineError(error);
 }
 
 } // namespace SqlCommand

@@ -25,5 +25,7 @@ QSqlQuery Open(const QString& sql, const TParams& params, bool forwardOnly = tru
 // Some engines report an error only while the rows are fetched; call this once the rows
 // have been read, to raise it instead of passing a short list for a whole one.
 void CheckFetched(const QSqlQuery& query);
+// The same for an error met while reading the rows another way.
+void CheckFetched(const QSqlError& error);
 
 } // namespace SqlCommand

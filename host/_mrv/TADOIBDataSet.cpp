@@ -2,6 +2,7 @@
 
 #include "TADOIBQuery.h"
 #include "_db/ValueConversion.h"
+#include "_ger/QueryRows.h"
 #include "_ger/SqlCommand.h"
 
 #include <QSqlField>
@@ -31,14 +32,15 @@ void TADOIBDataSet::DoOpen() {
     QSqlQuery result = SqlCommand::Open(query_->CommandText(), query_->Params());
     const std::vector<int> columnOfField = BindFieldsToColumns(ColumnsOf(result.record()));
     std::vector<TRow> rows;
-    while (result.next()) {
+    TQueryRows reader(result);
+    while (reader.Next()) {
         TRow row;
         row.reserve(columnOfField.size());
         for (int column : columnOfField)
-            row.push_back(result.value(column));
+            row.push_back(reader.Value(column));
         rows.push_back(std::move(row));
     }
     // An engine that fails half-way through the rows must not pass for a short list.
-    SqlCommand::CheckFetched(result);
+    reader.CheckFetched();
     LoadRows(std::move(rows));
 }

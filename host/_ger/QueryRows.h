@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+// Reads forward the rows of a query that SqlCommand::Open has run. On SQLite it reads the
+// statement through the driver's own handle: Qt's driver has SQLite convert every text to
+// UTF-16 and copies each row into a cache before handing it out, which is most of the time
+// of a long list. The values are those that the driver gives. On other engines the rows come
+// through the query itself. Once a query is read through this class, read it through nothing
+// else.
+class TQueryRows {
+public:
+    explicit TQueryRows(QSqlQuery& query);
+
+    // Moves to the next row; false after the last, or when the engine failed on the way.
+    bool Next();
+    // The current row's value in the result's column `column`.
+    QVariant Value(int column) const;
+    // Raises the engine's error (as SqlCommand does) when reading stopped on one instead of
+    // at the end.
+    void CheckFetched() const;
+
+private:
+    QSqlQuery& query_;
+    sqlite3_stmt* statement_ = nullptr;
+    bool started_ = false;
+    QSqlError failure_;
+};

@@ -1,0 +1,110 @@
+#include "GerTestSupport.h"
+
+#include "_ger/DBGeral.h"
+#include "_ger/DemoDatabase.h"
+#include "_ger/QueryRows.h"
+#include "_ger/SqlCommand.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <limits>
+
+namespace {
+
+using TRows = QList<QVariantList>;
+
+class GerQueryRows : public GerSettingsTest {
+protected:
+    void SetUp() override {
+        TDemoDatabase::Write(PathIn("demo.db"));
+        WriteSettings("database=" + PathIn("demo.db"));
+        dataModule.OpenFromSettings();
+        QSqlQuery setup(dataModule.adcGeral->Database());
+        for (const char* sql : {"CREATE TABLE VALORES (ORDEM INTEGER, INTEIRO INTEGER, REAL DOUBLE, "
+                                "TEXTO VARCHAR(20), DADOS BLOB)",
+                                "INSERT INTO VALORES VALUES (1, 42, 2.5, 'Balcão ação', X'00FF10')",
+                                "INSERT INTO VALORES VALUES (2, NULL, NULL, NULL, NULL)",
+                                "INSERT INTO VALORES VALUES (3, -7, 0.1, '', X'')",
+                                "INSERT INTO VALORES VALUES (4, 9223372036854775807, -1e300, 'ü€✓', NULL)"})
+            ASSERT_TRUE(setup.exec(sql)) << setup.lastError().text().toStdString();
+    }
+
+    // The rows as Qt's driver hands them out, and as the reader does, from two runs of one text.
+    TRows ThroughTheDriver(const QString& sql) {
+        QSqlQuery query = SqlCommand::Open(sql, params);
+        TRows rows;
+        while (query.next()) {
+            QVariantList row;
+            for (int column = 0; column < query.record().count(); ++column)
+                row << query.value(column);
+            rows << row;
+        }
+        return rows;
+    }
+    TRows ThroughTheReader(const QString& sql) {
+        QSqlQuery query = SqlCommand::Open(sql, params);
+        const int columns = query.record().count();
+        TQueryRows reader(query);
+        TRows rows;
+        while (reader.Next()) {
+            QVariantList row;
+            for (int column = 0; column < columns; ++column)
+                row << reader.Value(column);
+            rows << row;
+        }
+        reader.CheckFetched();
+        return rows;
+    }
+
+    TdtmDBGeral dataModule;
+    TParams params;
+};
+
+TEST_F(GerQueryRows, GivesTheDriversValuesTypesAndNullsIncluded) {
+    for (const QString sql : {"SELECT * FROM VALORES ORDER BY ORDEM", "SELECT * FROM VALORES WHERE ORDEM > 1",
+                              "SELECT ORDEM * 2, TEXTO || '!', REAL / 2 FROM VALORES ORDER BY ORDEM DESC",
+                              "SELECT * FROM VALORES WHERE ORDEM > 99"}) {
+        SCOPED_TRACE(sql.toStdString());
+        const TRows expected = ThroughTheDriver(sql);
+        const TRows read = ThroughTheReader(sql);
+        ASSERT_EQ(read.size(), expected.size());
+        for (qsizetype row = 0; row < read.size(); ++row) {
+            ASSERT_EQ(read[row].size(), expected[row].size());
+            for (qsizetype column = 0; column < read[row].size(); ++column) {
+                SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+                EXPECT_EQ(read[row][column].metaType(), expected[row][column].metaType());
+                EXPECT_EQ(read[row][column].isNull(), expected[row][column].isNull());
+                EXPECT_EQ(read[row][column], expected[row][column]);
+            }
+        }
+    }
+    EXPECT_EQ(ThroughTheReader("SELECT TEXTO FROM VALORES WHERE ORDEM = 4").value(0).value(0).toString(),
+              QString::fromUtf8("ü€✓"));
+}
+
+TEST_F(GerQueryRows, ReadsABoundQueryFromItsFirstRow) {
+    params.CreateParam(ftString, "P_CDFILIAL").setAsString("0001,0003");
+    const TRows rows = ThroughTheReader(
+        "SELECT CDFILIAL FROM FILIAL WHERE INSTR(:P_CDFILIAL, CDFILIAL) <> 0 ORDER BY CDFILIAL");
+    EXPECT_EQ(rows, (TRows{{QString("0001")}, {QString("0003")}}));
+}
+
+// abs() of the smallest integer fails on its row, after the first rows have been read (in the
+// table's order: a sort would compute every row before the first).
+TEST_F(GerQueryRows, AFailureHalfWayIsRaisedNotPassedForAShortList) {
+    QSqlQuery insert(dataModule.adcGeral->Database());
+    ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO VALORES (ORDEM, INTEIRO) VALUES (5, %1)")
+                                .arg(std::numeric_limits<qint64>::min())));
+    QSqlQuery query =
+        SqlCommand::Open("SELECT ORDEM, ABS(INTEIRO) FROM VALORES WHERE INTEIRO IS NOT NULL", params);
+    TQueryRows reader(query);
+    int read = 0;
+    while (reader.Next())
+        ++read;
+    EXPECT_EQ(read, 3);
+    EXPECT_FALSE(reader.Next());
+    ExpectContainsAll(FailureOf([&] { reader.CheckFetched(); }),
+                      {"O banco de dados recusou a consulta:", "integer overflow"});
+}
+
+} // namespace
