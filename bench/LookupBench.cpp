@@ -2,7 +2,7 @@
 // database of 1,000 branches and 100,000 registers: from the click on the register button,
 // with the branch all choice, to the lookup dialog ready with every register listed. Beside
 // it, the same query in the sqlite3 command-line shell, in the same run. Prints the times,
-// their ratio and the peak memory.
+// their medians over five turns, the ratio of the medians and the peak memory.
 
 #include "_ger/DBGeral.h"
 #include "_mrv/TADOIBQuery.h"
@@ -27,8 +27,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,11 @@ long PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double Milliseconds(const QElapsedTimer& clock) {
@@ -144,34 +151,46 @@ int main(int argc, char** argv) {
                 branchCount * registersPerBranch);
     std::printf("%-48s %9s   pico %ld MB\n", "antes do clique", "", PeakMegabytes());
 
-    QElapsedTimer clock;
-    double toDialog = -1;
+    // Each measure five times, the click and the shell taking turns, so that a moment of load
+    // on the machine does not decide the ratio: the medians are compared.
+    constexpr int runs = 5;
+    std::vector<double> clicks;
+    std::vector<double> shells;
     int listed = -1;
-    // Looks for the dialog on every turn of its loop, so that the time is not rounded up to a
-    // timer's period.
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        auto* view = dialog ? dialog->findChild<QTableView*>() : nullptr;
-        if (!view || !view->isVisible())
-            return;
-        watch.stop();
-        toDialog = Milliseconds(clock);
-        listed = view->model()->rowCount();
-        QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
-    });
-    watch.start();
-    clock.start();
-    QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
-
     qsizetype shellRows = 0;
-    const double shell = ShellMilliseconds(path, &shellRows);
-    std::printf("%-48s %9.1f ms   pico %ld MB   %d linhas\n", "clique até o diálogo pronto", toDialog,
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer clock;
+        double toDialog = -1;
+        // Looks for the dialog on every turn of its loop, so that the time is not rounded up to
+        // a timer's period.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* view = dialog ? dialog->findChild<QTableView*>() : nullptr;
+            if (!view || !view->isVisible())
+                return;
+            watch.stop();
+            toDialog = Milliseconds(clock);
+            listed = view->model()->rowCount();
+            QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+        });
+        watch.start();
+        clock.start();
+        QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
+        clicks.push_back(toDialog);
+        shells.push_back(ShellMilliseconds(path, &shellRows));
+        std::printf("%-48s %9.1f ms   sqlite3 %9.1f ms\n",
+                    qPrintable(QStringLiteral("execução %1: clique até o diálogo pronto").arg(run + 1)),
+                    clicks.back(), shells.back());
+    }
+    const double click = Median(clicks);
+    const double shell = Median(shells);
+    std::printf("%-48s %9.1f ms   pico %ld MB   %d linhas\n", "mediana, clique até o diálogo pronto", click,
                 PeakMegabytes(), listed);
-    std::printf("%-48s %9.1f ms   %lld linhas\n", "mesma consulta no sqlite3", shell,
+    std::printf("%-48s %9.1f ms   %lld linhas\n", "mediana, mesma consulta no sqlite3", shell,
                 static_cast<long long>(shellRows));
     if (shell > 0)
-        std::printf("razão clique / sqlite3: %.2f\n", toDialog / shell);
+        std::printf("razão das medianas clique / sqlite3: %.2f\n", click / shell);
     return listed == branchCount * registersPerBranch && shellRows == listed ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <string>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -25,8 +27,15 @@ public:
     void CheckFetched() const;
 
 private:
+    struct TLastText {
+        std::string bytes;
+        QString text;
+    };
+    QString Text(int column) const;
+
     QSqlQuery& query_;
     sqlite3_stmt* statement_ = nullptr;
     bool started_ = false;
     QSqlError failure_;
+    mutable std::vector<TLastText> lastTexts_;
 };
