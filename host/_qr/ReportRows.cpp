@@ -7,6 +7,7 @@
 
 TReportRows::TReportRows(QSqlQuery& query, const TReportLayout& layout)
     : query_(query)
+    , reader_(query)
     , layout_(layout) {
     for (const TReportColumn& column : layout.columns)
         columnIndexes_ << FieldIndex(column.field);
@@ -33,22 +34,22 @@ int TReportRows::FieldIndex(const QString& field) const {
 }
 
 bool TReportRows::Next() {
-    if (!query_.next())
+    if (!reader_.Next())
         return false;
     ++count_;
     return true;
 }
 
 void TReportRows::CheckFetched() const {
-    SqlCommand::CheckFetched(query_);
+    reader_.CheckFetched();
 }
 
 QString TReportRows::ColumnText(int column, ReportValueText::TNumberStyle style) const {
-    return ReportValueText::Format(layout_.columns[column], query_.value(columnIndexes_[column]), style);
+    return ReportValueText::Format(layout_.columns[column], reader_.Value(columnIndexes_[column]), style);
 }
 
 QString TReportRows::GroupKey() const {
-    return query_.value(groupIndex_).toString();
+    return reader_.Value(groupIndex_).toString();
 }
 
 QString TReportRows::GroupHeading() const {
@@ -56,7 +57,7 @@ QString TReportRows::GroupHeading() const {
     for (qsizetype i = 0; i < headingPieces_.size(); ++i) {
         heading += headingPieces_[i];
         if (headingFields_[i] >= 0)
-            heading += ReportValueText::Automatic(query_.value(headingFields_[i]));
+            heading += ReportValueText::Automatic(reader_.Value(headingFields_[i]));
     }
     return heading;
 }

@@ -2,6 +2,7 @@
 
 #include "ReportLayout.h"
 #include "ReportValueText.h"
+#include "_ger/QueryRows.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -34,6 +35,7 @@ private:
     int FieldIndex(const QString& field) const;
 
     QSqlQuery& query_;
+    TQueryRows reader_;
     const TReportLayout& layout_;
     QList<int> columnIndexes_;
     int groupIndex_ = -1;
