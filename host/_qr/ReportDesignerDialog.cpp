@@ -3,6 +3,7 @@
 #include "ReportCsvWriter.h"
 #include "ReportFile.h"
 #include "ReportLayoutReader.h"
+#include "ReportRowQueue.h"
 #include "ReportRows.h"
 #include "_ger/SqlCommand.h"
 #include "_rtl/Exceptions.h"
@@ -13,6 +14,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -91,18 +95,44 @@ void TReportDesignerDialog::Run(const TReportLayout& layout,
     rows.CheckFetched();
 }
 
+// The rows are read here, where the query's connection lives, and painted on a thread of their
+// own, the two side by side: painting a long report is the slower half, and no longer waits for
+// the reading.
 void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintDevice& device) {
-    TReportPagePainter pages(device, HeadingOf(layout));
+    TReportRowQueue rows;
+    std::exception_ptr paintFailure;
+    const std::unique_ptr<QThread> painting(QThread::create([&] {
+        try {
+            TReportPagePainter pages(device, HeadingOf(layout));
+            try {
+                pages.Paint(layout, rows);
+            } catch (...) {
+                // Ending the painter would send a printer the pages drawn so far; a preview
+                // just drops its pages when the dialog closes.
+                if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && !DrawsPreview(*printer))
+                    printer->abort();
+                throw;
+            }
+            pages.Finish();
+        } catch (...) {
+            paintFailure = std::current_exception();
+            rows.GiveUp();
+        }
+    }));
+    painting->start();
+    std::exception_ptr readFailure;
     try {
-        Run(layout, [&](TReportRows& rows) { pages.Paint(rows); });
+        Run(layout, [&](TReportRows& read) { rows.Feed(read); });
     } catch (...) {
-        // Ending the painter would send a printer the pages drawn so far; a preview just drops
-        // its pages when the dialog closes.
-        if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && !DrawsPreview(*printer))
-            printer->abort();
-        throw;
+        readFailure = std::current_exception();
     }
-    pages.Finish();
+    rows.Close(!readFailure);
+    painting->wait();
+    // A failed reading stops the painting too, which then fails for it.
+    if (readFailure)
+        std::rethrow_exception(readFailure);
+    if (paintFailure)
+        std::rethrow_exception(paintFailure);
 }
 
 void TReportDesignerDialog::WritePdf(const TReportLayout& layout, const QString& fileName,

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPaintEngine>
 
 namespace {
 
@@ -12,6 +13,8 @@ const QString continued = QStringLiteral(" (continuação)");
 constexpr double cellPaddingMm = 1.2;
 constexpr double gapMm = 2;
 constexpr double lineSpacing = 1.3;
+// Where glyphs are put in a PDF: a 1200th of an inch, far below what any printer or zoom shows.
+constexpr double glyphGridPerInch = 1200;
 
 Qt::Alignment AlignmentOf(TColumnAlignment alignment) {
     switch (alignment) {
@@ -23,6 +26,15 @@ Qt::Alignment AlignmentOf(TColumnAlignment alignment) {
         break;
     }
     return Qt::AlignLeft;
+}
+
+// Where a text of the given advance starts in a room that starts at x.
+double Aligned(double x, double room, double advance, Qt::Alignment alignment) {
+    if (alignment & Qt::AlignRight)
+        return x + room - advance;
+    if (alignment & Qt::AlignHCenter)
+        return x + (room - advance) / 2;
+    return x;
 }
 
 } // namespace
@@ -50,7 +62,14 @@ TReportPagePainter::TTextStyle TReportPagePainter::StyleOf(double points, bool b
     // copying then miss.
     font.setStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF metrics(font, &device_);
-    return TTextStyle{font, metrics, metrics.height() * lineSpacing};
+    // Only a PDF takes glyph runs as text; a preview's pictures and other printers get them
+    // as outlines, and keep drawText.
+    const QPaintEngine* engine = device_.paintEngine();
+    std::unique_ptr<TReportGlyphs> glyphs;
+    if (engine && engine->type() == QPaintEngine::Pdf)
+        glyphs =
+            std::make_unique<TReportGlyphs>(QFont(font, &device_), device_.logicalDpiX() / glyphGridPerInch);
+    return TTextStyle{font, metrics, metrics.height() * lineSpacing, std::move(glyphs)};
 }
 
 void TReportPagePainter::LayOutColumns(const TReportLayout& layout) {
@@ -74,44 +93,41 @@ void TReportPagePainter::LayOutColumns(const TReportLayout& layout) {
     }
 }
 
-void TReportPagePainter::Paint(TReportRows& rows) {
-    const TReportLayout& layout = rows.Layout();
+void TReportPagePainter::Paint(const TReportLayout& layout, TReportRowQueue& rows) {
     LayOutColumns(layout);
     bodyBottom_ = device_.height() - text_.lineHeight - Millimetres(gapMm);
     page_ = 1;
     StartPage();
 
     const int columnCount = int(columns_.size());
-    QString groupKey;
+    int count = 0;
     int groupCount = 0;
-    while (rows.Next()) {
-        if (layout.Grouped()) {
-            const QString key = rows.GroupKey();
-            if (rows.Count() == 1 || key != groupKey) {
-                if (rows.Count() > 1)
+    QList<TRowTexts> block;
+    while (rows.Take(block)) {
+        for (const TRowTexts& row : std::as_const(block)) {
+            if (row.opensGroup) {
+                if (count > 0)
                     CloseGroup(layout.group.countLabel, groupCount);
-                groupKey = key;
                 groupCount = 0;
-                OpenGroup(rows.GroupHeading());
+                OpenGroup(row.groupHeading);
             }
+            ++count;
             ++groupCount;
+            Reserve(text_.lineHeight);
+            for (int column = 0; column < columnCount; ++column)
+                DrawCell(columns_[column], row.cells[column], text_, columnAlignments_[column]);
+            y_ += text_.lineHeight;
         }
-        Reserve(text_.lineHeight);
-        for (int column = 0; column < columnCount; ++column)
-            DrawCell(columns_[column], rows.ColumnText(column, ReportValueText::TNumberStyle::Grouped), text_,
-                     columnAlignments_[column]);
-        y_ += text_.lineHeight;
     }
 
-    if (rows.Count() == 0) {
+    if (count == 0) {
         DrawLine(noRows, bold_);
     } else {
         if (layout.Grouped())
             CloseGroup(layout.group.countLabel, groupCount);
         Reserve(text_.lineHeight + Millimetres(gapMm));
         DrawRule();
-        DrawLine(QStringLiteral("%1: %2").arg(layout.totalLabel, ReportValueText::CountText(rows.Count())),
-                 bold_);
+        DrawLine(QStringLiteral("%1: %2").arg(layout.totalLabel, ReportValueText::CountText(count)), bold_);
     }
     FinishPage();
 }
@@ -140,10 +156,12 @@ void TReportPagePainter::StartPage() {
 
 void TReportPagePainter::FinishPage() {
     const double footTop = device_.height() - text_.lineHeight;
+    FlushGlyphs();
     painter_.setPen(QPen(Qt::black, Millimetres(0.2)));
     painter_.drawLine(QPointF(0, footTop), QPointF(device_.width(), footTop));
     y_ = footTop;
     DrawLine(QStringLiteral("Página %1").arg(page_), text_, Qt::AlignRight);
+    FlushGlyphs();
 }
 
 // A page that already has rows below its heading goes on to the next when the height does not
@@ -169,6 +187,12 @@ void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const 
                                   Qt::Alignment alignment) {
     const double padding = Millimetres(cellPaddingMm);
     const double width = std::max(0.0, span.width - 2 * padding);
+    const double baseline = y_ + (style.lineHeight - style.metrics.height()) / 2 + style.metrics.ascent();
+    if (style.glyphs && style.glyphs->Lay(text, line_) &&
+        (line_.width <= width || style.glyphs->Elide(line_, width))) {
+        QueueGlyphs(style, QPointF(Aligned(span.x + padding, width, line_.width, alignment), baseline));
+        return;
+    }
     QString shown = text.simplified();
     double x = span.x + padding;
     // Measuring is a good part of the cost of a cell: a left-aligned text that fits even in
@@ -180,20 +204,32 @@ void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const 
             shown = style.metrics.elidedText(shown, Qt::ElideRight, width);
             advance = style.metrics.horizontalAdvance(shown);
         }
-        if (alignment & Qt::AlignRight)
-            x += width - advance;
-        else if (alignment & Qt::AlignHCenter)
-            x += (width - advance) / 2;
+        x = Aligned(x, width, advance, alignment);
     }
+    FlushGlyphs();
     if (&style != fontStyle_) {
         painter_.setFont(style.font);
         fontStyle_ = &style;
     }
-    painter_.drawText(
-        QPointF(x, y_ + (style.lineHeight - style.metrics.height()) / 2 + style.metrics.ascent()), shown);
+    painter_.drawText(QPointF(x, baseline), shown);
+}
+
+void TReportPagePainter::QueueGlyphs(const TTextStyle& style, QPointF origin) {
+    if (queuedGlyphs_ != style.glyphs.get()) {
+        FlushGlyphs();
+        queuedGlyphs_ = style.glyphs.get();
+    }
+    queuedGlyphs_->Queue(line_, origin);
+}
+
+void TReportPagePainter::FlushGlyphs() {
+    if (queuedGlyphs_)
+        queuedGlyphs_->Flush(painter_);
+    queuedGlyphs_ = nullptr;
 }
 
 void TReportPagePainter::DrawRule() {
+    FlushGlyphs();
     painter_.setPen(QPen(Qt::black, Millimetres(0.2)));
     painter_.drawLine(QPointF(0, y_), QPointF(device_.width(), y_));
     y_ += Millimetres(0.5);

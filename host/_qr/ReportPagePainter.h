@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ReportRows.h"
+#include "ReportGlyphs.h"
+#include "ReportLayout.h"
+#include "ReportRowQueue.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -8,6 +10,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QStringList>
+
+#include <memory>
 
 // What every page of a report shows above its columns: the titles, the first one large, and
 // the lines that tell the filters chosen.
@@ -26,8 +30,9 @@ public:
     // Starts painting on the device. Raises Exception when the device cannot be painted on.
     TReportPagePainter(QPagedPaintDevice& device, TReportHeading heading);
 
-    // Reads and draws every row; the last page is then complete.
-    void Paint(TReportRows& rows);
+    // Draws every row that comes through the queue; the last page is then complete. Raises
+    // EAbort when the rows stopped short.
+    void Paint(const TReportLayout& layout, TReportRowQueue& rows);
     // Ends the painting, which sends the pages out. Raises Exception when that fails.
     void Finish();
 
@@ -36,11 +41,12 @@ private:
         double x;
         double width;
     };
-    // A font with its measures on the device.
+    // A font with its measures on the device, and its glyphs when the device is a PDF.
     struct TTextStyle {
         QFont font;
         QFontMetricsF metrics;
         double lineHeight;
+        std::unique_ptr<TReportGlyphs> glyphs;
     };
 
     TTextStyle StyleOf(double points, bool bold) const;
@@ -52,6 +58,8 @@ private:
     void Reserve(double height);
     void DrawLine(const QString& text, const TTextStyle& style, Qt::Alignment alignment = Qt::AlignLeft);
     void DrawCell(const TSpan& span, const QString& text, const TTextStyle& style, Qt::Alignment alignment);
+    void QueueGlyphs(const TTextStyle& style, QPointF origin);
+    void FlushGlyphs();
     void DrawRule();
     void OpenGroup(const QString& heading);
     void CloseGroup(const QString& countLabel, int count);
@@ -70,4 +78,7 @@ private:
     QString groupHeading_;
     // The style whose font the painter has, so that a font is set only when it changes.
     const TTextStyle* fontStyle_ = nullptr;
+    // The glyphs that wait to be drawn; texts go out in the order they were drawn in.
+    TReportGlyphs* queuedGlyphs_ = nullptr;
+    TGlyphLine line_;
 };

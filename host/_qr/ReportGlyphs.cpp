@@ -1,0 +1,116 @@
+#include "ReportGlyphs.h"
+
+#include <QGlyphRun>
+
+#include <cmath>
+
+TReportGlyphs::TReportGlyphs(const QFont& deviceFont, double positionStep)
+    : font_(QRawFont::fromFont(deviceFont))
+    , positionStep_(positionStep) {
+    for (char16_t character = 0; character < latin1_.size(); ++character)
+        latin1_[character] = LookUp(character);
+}
+
+TReportGlyphs::TGlyph TReportGlyphs::LookUp(char16_t character) const {
+    const QChar unicode(character);
+    if (!unicode.isPrint() || unicode.isMark())
+        return {};
+    quint32 index = 0;
+    int count = 1;
+    if (!font_.glyphIndexesForChars(&unicode, 1, &index, &count) || count != 1 || index == 0)
+        return {};
+    QPointF advance;
+    if (!font_.advancesForGlyphIndexes(&index, &advance, 1))
+        return {};
+    return {index, advance.x(), Snapped(advance.x())};
+}
+
+const TReportGlyphs::TGlyph& TReportGlyphs::GlyphOf(char16_t character) {
+    if (character < latin1_.size())
+        return latin1_[character];
+    auto known = others_.constFind(character);
+    if (known == others_.constEnd())
+        known = others_.insert(character, LookUp(character));
+    return *known;
+}
+
+bool TReportGlyphs::Lay(QStringView text, TGlyphLine& line) {
+    line.glyphs.clear();
+    line.advances.clear();
+    line.steps.clear();
+    line.width = 0;
+    const auto append = [&](char16_t character) {
+        const TGlyph& glyph = GlyphOf(character);
+        Append(line, glyph);
+        return glyph.index != 0;
+    };
+    bool spaceBefore = false;
+    for (const QChar character : text) {
+        if (character.isSpace()) {
+            spaceBefore = !line.glyphs.isEmpty();
+            continue;
+        }
+        if ((spaceBefore && !append(u' ')) || !append(character.unicode()))
+            return false;
+        spaceBefore = false;
+    }
+    return true;
+}
+
+bool TReportGlyphs::Elide(TGlyphLine& line, double width) {
+    const TGlyph& ellipsis = GlyphOf(u'\u2026');
+    if (ellipsis.index == 0)
+        return false;
+    const double room = width - ellipsis.advance;
+    qsizetype kept = 0;
+    double keptWidth = 0;
+    if (room >= 0) {
+        // The glyph that reaches the room goes, as with elidedText.
+        while (kept + 1 < line.glyphs.size() && keptWidth + line.advances[kept] < room)
+            keptWidth += line.advances[kept++];
+    }
+    line.glyphs.resize(kept);
+    line.advances.resize(kept);
+    line.steps.resize(kept);
+    line.width = keptWidth;
+    if (room >= 0)
+        Append(line, ellipsis);
+    return true;
+}
+
+void TReportGlyphs::Append(TGlyphLine& line, const TGlyph& glyph) {
+    line.glyphs.append(glyph.index);
+    line.advances.append(glyph.advance);
+    line.steps.append(glyph.step);
+    line.width += glyph.advance;
+}
+
+// The device writes every glyph's position, as the step from the glyph before: on a grid of
+// whole numbers, with each character's advance on it too, the steps are short and the same for
+// the same character, which the device's compression takes in far less time. A glyph is then off
+// by a fraction of the grid for each character before it in its line: far less than a
+// millimetre. Widths, and so elision and alignment, stay those of drawText.
+double TReportGlyphs::Snapped(double position) const {
+    return std::round(position / positionStep_) * positionStep_;
+}
+
+void TReportGlyphs::Queue(const TGlyphLine& line, QPointF origin) {
+    const double y = Snapped(origin.y());
+    double x = Snapped(origin.x());
+    for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
+        queuedGlyphs_.append(line.glyphs[i]);
+        queuedPositions_.append(QPointF(x, y));
+        x += line.steps[i];
+    }
+}
+
+void TReportGlyphs::Flush(QPainter& painter) {
+    if (queuedGlyphs_.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font_);
+    run.setRawData(queuedGlyphs_.constData(), queuedPositions_.constData(), int(queuedGlyphs_.size()));
+    painter.drawGlyphRun(QPointF(), run);
+    queuedGlyphs_.clear();
+    queuedPositions_.clear();
+}

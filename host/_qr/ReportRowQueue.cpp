@@ -1,0 +1,75 @@
+#include "ReportRowQueue.h"
+
+#include "_rtl/Exceptions.h"
+
+namespace {
+
+// Large enough that the threads seldom wait on each other, small enough to hold next to
+// nothing.
+constexpr qsizetype rowsPerBlock = 256;
+constexpr qsizetype waitingBlocks = 8;
+
+} // namespace
+
+void TReportRowQueue::Feed(TReportRows& rows) {
+    const TReportLayout& layout = rows.Layout();
+    const int columnCount = int(layout.columns.size());
+    QList<TRowTexts> block;
+    block.reserve(rowsPerBlock);
+    QString groupKey;
+    while (rows.Next()) {
+        TRowTexts row;
+        if (layout.Grouped()) {
+            const QString key = rows.GroupKey();
+            if (rows.Count() == 1 || key != groupKey) {
+                groupKey = key;
+                row.opensGroup = true;
+                row.groupHeading = rows.GroupHeading();
+            }
+        }
+        row.cells.reserve(columnCount);
+        for (int column = 0; column < columnCount; ++column)
+            row.cells << rows.ColumnText(column, ReportValueText::TNumberStyle::Grouped);
+        block.append(std::move(row));
+        if (block.size() == rowsPerBlock && !Put(block))
+            return;
+    }
+    Put(block);
+}
+
+bool TReportRowQueue::Put(QList<TRowTexts>& block) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return blocks_.size() < waitingBlocks || givenUp_; });
+    if (!givenUp_ && !block.isEmpty())
+        blocks_.append(std::move(block));
+    block = QList<TRowTexts>();
+    block.reserve(rowsPerBlock);
+    changed_.notify_all();
+    return !givenUp_;
+}
+
+void TReportRowQueue::Close(bool complete) {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    complete_ = complete;
+    changed_.notify_all();
+}
+
+void TReportRowQueue::GiveUp() {
+    const std::lock_guard lock(mutex_);
+    givenUp_ = true;
+    changed_.notify_all();
+}
+
+bool TReportRowQueue::Take(QList<TRowTexts>& block) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !blocks_.isEmpty() || closed_; });
+    if (!blocks_.isEmpty()) {
+        block = blocks_.takeFirst();
+        changed_.notify_all();
+        return true;
+    }
+    if (!complete_)
+        Abort();
+    return false;
+}
