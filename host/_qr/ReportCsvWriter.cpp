@@ -1,5 +1,6 @@
 #include "ReportCsvWriter.h"
 
+#include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
 
@@ -12,29 +13,56 @@ bool NeedsQuotes(const QString& field) {
     });
 }
 
-QString Quoted(QString field) {
-    if (!NeedsQuotes(field))
-        return field;
-    field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
-}
+// One line at a time through buffers that keep their room from line to line: building each
+// line's strings anew was a good part of the time of a long file.
+class TLineWriter {
+public:
+    explicit TLineWriter(QIODevice& device)
+        : device_(device) {}
 
-void WriteLine(QIODevice& device, const QStringList& fields) {
-    QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString& field : fields)
-        quoted << Quoted(field);
-    device.write((quoted.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8());
-}
+    void Write(const QStringList& fields) {
+        line_.resize(0);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                line_ += QLatin1Char(';');
+            AppendField(fields[i]);
+        }
+        line_ += QLatin1String("\r\n");
+        bytes_.resize(encoder_.requiredSpace(line_.size()));
+        char* end = encoder_.appendToBuffer(bytes_.data(), line_);
+        device_.write(bytes_.constData(), end - bytes_.constData());
+    }
+
+private:
+    void AppendField(const QString& field) {
+        if (!NeedsQuotes(field)) {
+            line_ += field;
+            return;
+        }
+        line_ += QLatin1Char('"');
+        for (const QChar c : field) {
+            if (c == QLatin1Char('"'))
+                line_ += QLatin1Char('"');
+            line_ += c;
+        }
+        line_ += QLatin1Char('"');
+    }
+
+    QIODevice& device_;
+    QStringEncoder encoder_{QStringEncoder::Utf8};
+    QString line_;
+    QByteArray bytes_;
+};
 
 } // namespace
 
 void TReportCsvWriter::Write(TReportRows& rows, QIODevice& device) {
     device.write("\xEF\xBB\xBF");
+    TLineWriter lines(device);
     QStringList headings;
     for (const TReportColumn& column : rows.Layout().columns)
         headings << column.heading;
-    WriteLine(device, headings);
+    lines.Write(headings);
 
     const int columnCount = int(headings.size());
     QStringList fields;
@@ -42,6 +70,6 @@ void TReportCsvWriter::Write(TReportRows& rows, QIODevice& device) {
         fields.clear();
         for (int column = 0; column < columnCount; ++column)
             fields << rows.ColumnText(column, ReportValueText::TNumberStyle::Plain);
-        WriteLine(device, fields);
+        lines.Write(fields);
     }
 }

@@ -25,7 +25,40 @@ struct TStamp {
 
 // ISO text as the engines write it, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss[.zzz]", read piece by
 // piece: reading it as a QDateTime costs time-zone work on every row of a long report.
+// The number written in text[from, from + width) when every character there is a digit.
+bool ReadDigits(QStringView text, qsizetype from, qsizetype width, int& value) {
+    value = 0;
+    for (qsizetype i = from; i < from + width; ++i) {
+        const char16_t digit = text[i].unicode();
+        if (digit < u'0' || digit > u'9')
+            return false;
+        value = value * 10 + (digit - u'0');
+    }
+    return true;
+}
+
+// The exact forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" (or with "T"), the ones that fill a
+// log table, read without the calendar's parsing; anything else is left to it.
+bool ReadPlainStamp(QStringView text, TStamp& stamp) {
+    const bool withTime = text.size() == 19;
+    if ((text.size() != 10 && !withTime) || text[4] != u'-' || text[7] != u'-')
+        return false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day))
+        return false;
+    if (withTime && ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':' ||
+                     !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) ||
+                     !ReadDigits(text, 17, 2, second)))
+        return false;
+    if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+        return false;
+    stamp = {QDate(year, month, day), QTime(hour, minute, second)};
+    return true;
+}
+
 TStamp StampOfText(QStringView text) {
+    if (TStamp plain; ReadPlainStamp(text, plain))
+        return plain;
     text = text.trimmed();
     TStamp stamp{QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0)};
     if (text.size() > 10) {
@@ -59,8 +92,10 @@ QString NumberText(const QVariant& value, int decimals, TNumberStyle style) {
     return isNumber ? Brazilian(style).toString(number, 'f', decimals) : value.toString();
 }
 
-QString Digits(int value, int width) {
-    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+void PutDigits(QChar*& out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = QChar(u'0' + value % 10);
+    out += width;
 }
 
 // dd/MM/yyyy, and HH:mm:ss after it; put together by hand, as the calendar's own formatting
@@ -69,13 +104,26 @@ QString DateText(const QVariant& value, bool withTime) {
     const TStamp stamp = StampOf(value);
     if (!stamp.IsValid())
         return value.toString();
-    const QChar slash(QLatin1Char('/'));
-    const QChar colon(QLatin1Char(':'));
-    QString text = Digits(stamp.date.day(), 2) + slash + Digits(stamp.date.month(), 2) + slash +
-                   Digits(stamp.date.year(), 4);
-    if (withTime)
-        text += QLatin1Char(' ') + Digits(stamp.time.hour(), 2) + colon + Digits(stamp.time.minute(), 2) +
-                colon + Digits(stamp.time.second(), 2);
+    const int year = stamp.date.year();
+    if (year < 0 || year > 9999)
+        return withTime ? QLocale::c().toString(QDateTime(stamp.date, stamp.time),
+                                                QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                        : QLocale::c().toString(stamp.date, QStringLiteral("dd/MM/yyyy"));
+    QString text(withTime ? 19 : 10, Qt::Uninitialized);
+    QChar* out = text.data();
+    PutDigits(out, stamp.date.day(), 2);
+    *out++ = u'/';
+    PutDigits(out, stamp.date.month(), 2);
+    *out++ = u'/';
+    PutDigits(out, year, 4);
+    if (withTime) {
+        *out++ = u' ';
+        PutDigits(out, stamp.time.hour(), 2);
+        *out++ = u':';
+        PutDigits(out, stamp.time.minute(), 2);
+        *out++ = u':';
+        PutDigits(out, stamp.time.second(), 2);
+    }
     return text;
 }
 
