@@ -13,7 +13,9 @@ TReportGlyphs::TReportGlyphs(const QFont& deviceFont, double positionStep)
 
 TReportGlyphs::TGlyph TReportGlyphs::LookUp(char16_t character) const {
     const QChar unicode(character);
-    if (!unicode.isPrint() || unicode.isMark())
+    // drawText puts right-to-left letters in the reverse order and joins Arabic ones.
+    const bool rightToLeft = unicode.direction() == QChar::DirR || unicode.direction() == QChar::DirAL;
+    if (!unicode.isPrint() || unicode.isMark() || rightToLeft)
         return {};
     quint32 index = 0;
     int count = 1;
@@ -58,6 +60,9 @@ bool TReportGlyphs::Lay(QStringView text, TGlyphLine& line) {
 }
 
 bool TReportGlyphs::Elide(TGlyphLine& line, double width) {
+    // elidedText never cuts a single character, however narrow the room.
+    if (line.glyphs.size() <= 1)
+        return true;
     const TGlyph& ellipsis = GlyphOf(u'\u2026');
     if (ellipsis.index == 0)
         return false;

@@ -32,11 +32,11 @@ public:
     TReportGlyphs(const QFont& deviceFont, double positionStep);
 
     // Puts the text into glyphs, its white space collapsed as QString::simplified() does; false
-    // when one of its characters needs what drawText does (no glyph in this font, a control or
-    // combining character).
+    // when one of its characters needs what drawText does (no glyph in this font, a control,
+    // combining or right-to-left character).
     bool Lay(QStringView text, TGlyphLine& line);
     // Cuts a line that is wider than width as QFontMetricsF::elidedText(Qt::ElideRight) does: as
-    // many glyphs as fit before "…". False when the font has no "…".
+    // many glyphs as fit before "…", a single one left whole. False when the font has no "…".
     bool Elide(TGlyphLine& line, double width);
     // Adds a line, its baseline starting at origin, to the glyphs that wait.
     void Queue(const TGlyphLine& line, QPointF origin);

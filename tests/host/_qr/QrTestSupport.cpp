@@ -71,11 +71,30 @@ bool PdfToTextInstalled() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-QString PdfText(const QString& path) {
+namespace {
+
+QString PdfToText(const QString& option, const QString& path) {
     if (!PdfToTextInstalled())
         return QString();
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), {option, path, QStringLiteral("-")});
     EXPECT_TRUE(process.waitForFinished(30000));
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString PdfText(const QString& path) {
+    return PdfToText(QStringLiteral("-layout"), path);
+}
+
+QList<TPdfWord> PdfWords(const QString& path) {
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    QList<TPdfWord> words;
+    for (auto match = word.globalMatch(PdfToText(QStringLiteral("-bbox"), path)); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        words << TPdfWord{found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()};
+    }
+    return words;
 }

@@ -42,4 +42,12 @@ QStringList FilesIn(const QString& folder);
 int PdfPageCount(const QByteArray& pdf);
 // The text of a PDF as pdftotext gives it; empty when pdftotext is not installed.
 QString PdfText(const QString& path);
+// A word of a PDF and where it starts and ends across the page, in points.
+struct TPdfWord {
+    QString text;
+    double left;
+    double right;
+};
+// The words of a PDF as pdftotext finds them, page after page; empty when it is not installed.
+QList<TPdfWord> PdfWords(const QString& path);
 bool PdfToTextInstalled();

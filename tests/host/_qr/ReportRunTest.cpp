@@ -221,4 +221,19 @@ TEST_F(QrReportRun, FailingQueryLeavesTheFileAsItWas) {
     EXPECT_TRUE(FailureOf([&] { runner.SaveAs(3, PathIn("saida/x.csv")); }).contains("layout 4"));
 }
 
+// Painting that fails stops the reading, which never gets to the row that would fail the query,
+// and the run raises the painting's failure.
+TEST_F(QrReportRun, FailingPaintingStopsTheReading) {
+    WriteLayout("Falha", "01-longa.json", R"json({"name": "Longa", "query": {"default": [
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100000)",
+        "SELECT I, ABS(CASE WHEN I = 20000 THEN -9223372036854775807 - 1 ELSE I END) AS V FROM N"]},
+        "columns": [{"field": "I"}, {"field": "V"}]})json");
+    runner.SetReportCode("Falha");
+    // A PDF printer without a file cannot start.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(FailureOf([&] { runner.PrintTo(0, printer); }),
+              "Não foi possível iniciar a impressão do relatório.");
+}
+
 } // namespace
