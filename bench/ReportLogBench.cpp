@@ -3,7 +3,8 @@
 // by the runner, bound as the screen binds it with every filter on all and the period over the
 // whole log, beside the sqlite3 shell writing the same rows as CSV; the summary layout beside
 // the shell running its query. Each save runs in a process of its own, so that every peak of
-// memory is its own. Prints a table of the times, peaks and ratios.
+// memory is its own; the shell and the CSV saves take the median of three runs. Prints a table
+// of the times, peaks and ratios.
 //
 //   ReportLogBench [rows] [folder] [--sem-pdf-completo]
 //                                   the folder keeps the databases and the files (default: a
@@ -30,6 +31,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -281,6 +286,15 @@ private:
     QString folder_;
 };
 
+// The shell and the CSV saves take a few seconds and vary from run to run with the machine's
+// load: each is measured three times and its median run kept.
+Measure MedianOfThree(const std::function<Measure()>& measure) {
+    std::vector<Measure> runs{measure(), measure(), measure()};
+    std::sort(runs.begin(), runs.end(),
+              [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+    return runs[1];
+}
+
 double Ratio(const Measure& a, const Measure& b) {
     return a.seconds > 0 && b.seconds > 0 ? a.seconds / b.seconds : -1;
 }
@@ -308,12 +322,15 @@ int MeasureAll(const QString& program, int rows, QString folder, bool withFullPd
     const Bench::Log quarter = bench.Prepare(rows / 4);
     const Bench::Log whole = bench.Prepare(rows);
 
-    const Measure shellQuarter = bench.Shell(quarter, detailedLayout);
-    const Measure shellWhole = bench.Shell(whole, detailedLayout);
-    const Measure csvQuarter = bench.Report(quarter, detailedLayout, QStringLiteral("csv"));
-    const Measure csvWhole = bench.Report(whole, detailedLayout, QStringLiteral("csv"));
-    const Measure shellSummary = bench.Shell(whole, summaryLayout);
-    const Measure summary = bench.Report(whole, summaryLayout, QStringLiteral("csv"));
+    const Measure shellQuarter = MedianOfThree([&] { return bench.Shell(quarter, detailedLayout); });
+    const Measure shellWhole = MedianOfThree([&] { return bench.Shell(whole, detailedLayout); });
+    const Measure csvQuarter =
+        MedianOfThree([&] { return bench.Report(quarter, detailedLayout, QStringLiteral("csv")); });
+    const Measure csvWhole =
+        MedianOfThree([&] { return bench.Report(whole, detailedLayout, QStringLiteral("csv")); });
+    const Measure shellSummary = MedianOfThree([&] { return bench.Shell(whole, summaryLayout); });
+    const Measure summary =
+        MedianOfThree([&] { return bench.Report(whole, summaryLayout, QStringLiteral("csv")); });
     const Measure pdfQuarter = bench.Report(quarter, detailedLayout, QStringLiteral("pdf"));
     const Measure pdfWhole =
         withFullPdf ? bench.Report(whole, detailedLayout, QStringLiteral("pdf")) : Measure{};
