@@ -36,27 +36,45 @@ const TReportGlyphs::TGlyph& TReportGlyphs::GlyphOf(char16_t character) {
     return *known;
 }
 
+// A text has at most one glyph for each of its characters: the lists are sized once and cut to
+// what was laid, which spares a check and a possible growth on every glyph.
 bool TReportGlyphs::Lay(QStringView text, TGlyphLine& line) {
-    line.glyphs.clear();
-    line.advances.clear();
-    line.steps.clear();
-    line.width = 0;
-    const auto append = [&](char16_t character) {
+    const qsizetype most = text.size();
+    line.glyphs.resize(most);
+    line.advances.resize(most);
+    line.steps.resize(most);
+    quint32* glyphs = line.glyphs.data();
+    double* advances = line.advances.data();
+    double* steps = line.steps.data();
+    qsizetype count = 0;
+    double width = 0;
+    const auto put = [&](char16_t character) {
         const TGlyph& glyph = GlyphOf(character);
-        Append(line, glyph);
+        glyphs[count] = glyph.index;
+        advances[count] = glyph.advance;
+        steps[count] = glyph.step;
+        ++count;
+        width += glyph.advance;
         return glyph.index != 0;
     };
+    bool laid = true;
     bool spaceBefore = false;
     for (const QChar character : text) {
         if (character.isSpace()) {
-            spaceBefore = !line.glyphs.isEmpty();
+            spaceBefore = count > 0;
             continue;
         }
-        if ((spaceBefore && !append(u' ')) || !append(character.unicode()))
-            return false;
+        if ((spaceBefore && !put(u' ')) || !put(character.unicode())) {
+            laid = false;
+            break;
+        }
         spaceBefore = false;
     }
-    return true;
+    line.glyphs.resize(count);
+    line.advances.resize(count);
+    line.steps.resize(count);
+    line.width = width;
+    return laid;
 }
 
 bool TReportGlyphs::Elide(TGlyphLine& line, double width) {
@@ -102,9 +120,15 @@ double TReportGlyphs::Snapped(double position) const {
 void TReportGlyphs::Queue(const TGlyphLine& line, QPointF origin) {
     const double y = Snapped(origin.y());
     double x = Snapped(origin.x());
-    for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
-        queuedGlyphs_.append(line.glyphs[i]);
-        queuedPositions_.append(QPointF(x, y));
+    const qsizetype from = queuedGlyphs_.size();
+    const qsizetype count = line.glyphs.size();
+    queuedGlyphs_.resize(from + count);
+    queuedPositions_.resize(from + count);
+    quint32* glyphs = queuedGlyphs_.data() + from;
+    QPointF* positions = queuedPositions_.data() + from;
+    for (qsizetype i = 0; i < count; ++i) {
+        glyphs[i] = line.glyphs[i];
+        positions[i] = QPointF(x, y);
         x += line.steps[i];
     }
 }

@@ -41,6 +41,7 @@ double Aligned(double x, double room, double advance, Qt::Alignment alignment) {
 
 TReportPagePainter::TReportPagePainter(QPagedPaintDevice& device, TReportHeading heading)
     : device_(device)
+    , cellPadding_(Millimetres(cellPaddingMm))
     , heading_(std::move(heading))
     , title_(StyleOf(14, true))
     , subtitle_(StyleOf(11, true))
@@ -69,7 +70,9 @@ TReportPagePainter::TTextStyle TReportPagePainter::StyleOf(double points, bool b
     if (engine && engine->type() == QPaintEngine::Pdf)
         glyphs =
             std::make_unique<TReportGlyphs>(QFont(font, &device_), device_.logicalDpiX() / glyphGridPerInch);
-    return TTextStyle{font, metrics, metrics.height() * lineSpacing, std::move(glyphs)};
+    const double lineHeight = metrics.height() * lineSpacing;
+    return TTextStyle{font, metrics, lineHeight, (lineHeight - metrics.height()) / 2 + metrics.ascent(),
+                      std::move(glyphs)};
 }
 
 void TReportPagePainter::LayOutColumns(const TReportLayout& layout) {
@@ -185,9 +188,9 @@ void TReportPagePainter::DrawLine(const QString& text, const TTextStyle& style, 
 // rectangle would go through line breaking, which a single line does not need.
 void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const TTextStyle& style,
                                   Qt::Alignment alignment) {
-    const double padding = Millimetres(cellPaddingMm);
+    const double padding = cellPadding_;
     const double width = std::max(0.0, span.width - 2 * padding);
-    const double baseline = y_ + (style.lineHeight - style.metrics.height()) / 2 + style.metrics.ascent();
+    const double baseline = y_ + style.baseline;
     if (style.glyphs && style.glyphs->Lay(text, line_) &&
         (line_.width <= width || style.glyphs->Elide(line_, width))) {
         QueueGlyphs(style, QPointF(Aligned(span.x + padding, width, line_.width, alignment), baseline));

@@ -46,6 +46,8 @@ private:
         QFont font;
         QFontMetricsF metrics;
         double lineHeight;
+        // From the top of a line to the baseline of its text.
+        double baseline;
         std::unique_ptr<TReportGlyphs> glyphs;
     };
 
@@ -65,6 +67,7 @@ private:
     void CloseGroup(const QString& countLabel, int count);
 
     QPagedPaintDevice& device_;
+    double cellPadding_ = 0;
     QPainter painter_;
     TReportHeading heading_;
     const TTextStyle title_, subtitle_, text_, bold_;
