@@ -1,8 +1,9 @@
 // Times the cash-register lookup of the access-control log screen on a generated SQLite
 // database of 1,000 branches and 100,000 registers: from the click on the register button,
 // with the branch all choice, to the lookup dialog ready with every register listed. Beside
-// it, the same query in the sqlite3 command-line shell, in the same run. Prints the times,
-// their medians over five turns, the ratio of the medians and the peak memory.
+// it, the same query in the sqlite3 command-line shell, in the same run: with the click's
+// parameters bound through the shell's own, and with their values written into the text. Prints
+// the times, their medians over five turns, the ratios of the medians and the peak memory.
 
 #include "_ger/DBGeral.h"
 #include "_mrv/TADOIBQuery.h"
@@ -41,6 +42,15 @@ long PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+// Processor time, user and system, of this process or of its finished children: it moves far
+// less than the clock with the machine's other work.
+double CpuMilliseconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 double Median(std::vector<double> values) {
@@ -88,21 +98,25 @@ bool Generate(const QString& path) {
     return ok;
 }
 
-// The register query's default text as the click sends it, the branch all choice filled in.
-QString ShellQuery() {
-    return LookupSql::qryCaixaSQL.join('\n')
-               .replace(QStringLiteral(":P_CDFILIAL"), QStringLiteral("''"))
-               .replace(QStringLiteral(":P_TCDFILIAL"), QStringLiteral("'T'")) +
-           ";\n";
+// The register query's default text as the click sends it, with the branch all choice: bound as
+// the click binds it, through the shell's own parameters, or written into the text, which lets
+// SQLite fold the all flag away before the first row.
+QString ShellQuery(bool bound) {
+    const QString text = LookupSql::qryCaixaSQL.join('\n') + ";\n";
+    if (bound)
+        return QStringLiteral(".param set :P_CDFILIAL ''\n.param set :P_TCDFILIAL 'T'\n") + text;
+    return QString(text)
+        .replace(QStringLiteral(":P_CDFILIAL"), QStringLiteral("''"))
+        .replace(QStringLiteral(":P_TCDFILIAL"), QStringLiteral("'T'"));
 }
 
 // The sqlite3 shell running the query and writing every row to a pipe; -1 when it fails.
-double ShellMilliseconds(const QString& path, qsizetype* rows) {
+double ShellMilliseconds(const QString& path, bool bound, qsizetype* rows) {
     QProcess shell;
     QElapsedTimer clock;
     clock.start();
     shell.start(QStringLiteral("sqlite3"), {path});
-    shell.write(ShellQuery().toUtf8());
+    shell.write(ShellQuery(bound).toUtf8());
     shell.closeWriteChannel();
     QByteArray output;
     while (shell.state() != QProcess::NotRunning || shell.bytesAvailable() > 0) {
@@ -155,12 +169,17 @@ int main(int argc, char** argv) {
     // on the machine does not decide the ratio: the medians are compared.
     constexpr int runs = 5;
     std::vector<double> clicks;
-    std::vector<double> shells;
+    std::vector<double> boundShells;
+    std::vector<double> literalShells;
+    std::vector<double> clickCpu;
+    std::vector<double> boundShellCpu;
     int listed = -1;
-    qsizetype shellRows = 0;
+    qsizetype boundRows = 0;
+    qsizetype literalRows = 0;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         double toDialog = -1;
+        double cpuAtClick = 0;
         // Looks for the dialog on every turn of its loop, so that the time is not rounded up to
         // a timer's period.
         QTimer watch;
@@ -172,25 +191,38 @@ int main(int argc, char** argv) {
                 return;
             watch.stop();
             toDialog = Milliseconds(clock);
+            clickCpu.push_back(CpuMilliseconds(RUSAGE_SELF) - cpuAtClick);
             listed = view->model()->rowCount();
             QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
         });
         watch.start();
+        cpuAtClick = CpuMilliseconds(RUSAGE_SELF);
         clock.start();
         QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
         clicks.push_back(toDialog);
-        shells.push_back(ShellMilliseconds(path, &shellRows));
-        std::printf("%-48s %9.1f ms   sqlite3 %9.1f ms\n",
-                    qPrintable(QStringLiteral("execução %1: clique até o diálogo pronto").arg(run + 1)),
-                    clicks.back(), shells.back());
+        const double childrenCpu = CpuMilliseconds(RUSAGE_CHILDREN);
+        boundShells.push_back(ShellMilliseconds(path, true, &boundRows));
+        boundShellCpu.push_back(CpuMilliseconds(RUSAGE_CHILDREN) - childrenCpu);
+        literalShells.push_back(ShellMilliseconds(path, false, &literalRows));
+        std::printf("execução %d: clique %7.1f ms   sqlite3 com parâmetros %7.1f ms   com valores no texto "
+                    "%7.1f ms\n",
+                    run + 1, clicks.back(), boundShells.back(), literalShells.back());
     }
     const double click = Median(clicks);
-    const double shell = Median(shells);
-    std::printf("%-48s %9.1f ms   pico %ld MB   %d linhas\n", "mediana, clique até o diálogo pronto", click,
+    const double bound = Median(boundShells);
+    const double literal = Median(literalShells);
+    std::printf("%-52s %9.1f ms   pico %ld MB   %d linhas\n", "mediana, clique até o diálogo pronto", click,
                 PeakMegabytes(), listed);
-    std::printf("%-48s %9.1f ms   %lld linhas\n", "mediana, mesma consulta no sqlite3", shell,
-                static_cast<long long>(shellRows));
-    if (shell > 0)
-        std::printf("razão das medianas clique / sqlite3: %.2f\n", click / shell);
-    return listed == branchCount * registersPerBranch && shellRows == listed ? 0 : 1;
+    std::printf("%-52s %9.1f ms   %lld linhas\n", "mediana, sqlite3 com os parâmetros do clique", bound,
+                static_cast<long long>(boundRows));
+    std::printf("%-52s %9.1f ms   %lld linhas\n", "mediana, sqlite3 com os valores no texto", literal,
+                static_cast<long long>(literalRows));
+    std::printf("%-52s %9.1f ms   sqlite3 com parâmetros %7.1f ms   razão %.2f\n",
+                "mediana do tempo de processador, clique", Median(clickCpu), Median(boundShellCpu),
+                Median(clickCpu) / Median(boundShellCpu));
+    if (bound > 0 && literal > 0)
+        std::printf(
+            "razão das medianas: clique / sqlite3 com parâmetros %.2f, clique / sqlite3 com valores %.2f\n",
+            click / bound, click / literal);
+    return listed == branchCount * registersPerBranch && boundRows == listed && literalRows == listed ? 0 : 1;
 }

@@ -42,17 +42,18 @@ void TPesquisaListaDialog::BuildLayout() {
 
     grdLista_ = new QTableView(this);
     grdLista_->setObjectName(QStringLiteral("grdLista"));
-    grdLista_->setModel(model_);
     grdLista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLista_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdLista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdLista_->setTabKeyNavigation(false);
     grdLista_->setWordWrap(false);
     grdLista_->setAlternatingRowColors(true);
-    // Rows of one fixed height: the view then never measures the rows, however many.
+    // Rows of one fixed height: the view then never measures the rows, however many. Set
+    // before the model comes, since the header goes through every row when its default changes.
     grdLista_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdLista_->verticalHeader()->setDefaultSectionSize(grdLista_->fontMetrics().height() + 6);
     grdLista_->verticalHeader()->hide();
+    grdLista_->setModel(model_);
     grdLista_->horizontalHeader()->setStretchLastSection(true);
     grdLista_->horizontalHeader()->setHighlightSections(false);
 
