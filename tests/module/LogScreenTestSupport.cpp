@@ -15,16 +15,6 @@
 
 namespace LogScreenTest {
 
-TMdiHost::TMdiHost()
-    : area(new QMdiArea) {
-    window.setCentralWidget(area);
-    window.resize(900, 700);
-    application.SetMdiArea(area);
-    window.show();
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 namespace {
 void WriteFile(const QString& path, const QByteArray& content) {
     QFile file(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "_vcl/TApplication.h"
 
 #include <QMainWindow>
@@ -13,14 +14,7 @@
 // settings and the user's hand on the screen's controls.
 namespace LogScreenTest {
 
-// The host's multiple-document main window, shown and active, with the application object
-// that creates the screens inside it. The forms go before the frame.
-struct TMdiHost {
-    TMdiHost();
-    QMainWindow window;
-    QMdiArea* area;
-    TApplication application;
-};
+using TestSupport::TMdiHost;
 
 // Writes an INI settings file under `folder`; returns its path.
 QString WriteSettings(const QString& folder, const QString& fileName, const QString& content);

@@ -10,8 +10,19 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace TestSupport {
+
+TMdiHost::TMdiHost()
+    : area(new QMdiArea) {
+    window.setCentralWidget(area);
+    window.resize(900, 700);
+    application.SetMdiArea(area);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
     auto* timer = new QTimer(qApp);

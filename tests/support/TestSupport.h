@@ -1,5 +1,9 @@
 #pragma once
 
+#include "_vcl/TApplication.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -14,6 +18,15 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace TestSupport {
+
+// The host's multiple-document main window, shown and active, with the application object
+// that creates the screens inside it. The forms go before the frame.
+struct TMdiHost {
+    TMdiHost();
+    QMainWindow window;
+    QMdiArea* area;
+    TApplication application;
+};
 
 // Arranges for `act` to run on the next modal widget that opens (a message box, a dialog),
 // from inside that widget's own event loop. Call it before the action that opens the widget.

@@ -51,11 +51,8 @@ public:
     }
 };
 
-struct ReportScreen : ::testing::Test {
+struct ReportScreen : ::testing::Test, TestSupport::TMdiHost {
     QTemporaryDir folder;
-    QMainWindow window;
-    QMdiArea* area = new QMdiArea;
-    TApplication application;
     TdtmDBGeral dataModule;
     TfrmTeste* screen = nullptr;
 
@@ -69,13 +66,6 @@ struct ReportScreen : ::testing::Test {
         settings.close();
         THostSettings::SetPath(settings.fileName());
         dataModule.OpenFromSettings();
-
-        window.setCentralWidget(area);
-        window.resize(800, 600);
-        application.SetMdiArea(area);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         screen = Application->CreateForm<TfrmTeste>();
     }
     void TearDown() override { THostSettings::SetPath(QString()); }

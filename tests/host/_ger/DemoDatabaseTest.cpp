@@ -1,4 +1,5 @@
 #include "GerTestSupport.h"
+#include "OperationTable.h"
 
 #include "_ger/ADOConnection.h"
 #include "_ger/DemoDatabase.h"
@@ -12,14 +13,6 @@
 #include <QSqlRecord>
 
 namespace {
-const QStringList operationCodes = {
-    "TRO_OPE",         "DEV_ITE", "CAN_CUP", "CAN_ULT", "CAN_GEN", "CAN_MES", "CON_SAL", "CUP_DES",
-    "PRO_COM",         "CON_PRE", "REL_FIS", "ADM_TEF", "SAN_CXA", "SUP_CXA", "LEI_X",   "RED_Z",
-    "ABR_GAV",         "OBS_PED", "FEC_CXA", "BLO_CXA", "LIB_MES", "RET_CON", "RET_COV", "RET_TAX",
-    "AGR_MES",         "CAN_AGR", "TRA_MES", "TRA_PRO", "REL_PRO", "PES_PRO", "IMP_TAB", "POS_MES",
-    "RES_MES",         "ALT_PES", "PAR_CNT", "ABE_CXA", "MUL_PRO", "TRO_MER", "CUP_ACR", "TRA_SAL_DEV_SAL",
-    "BLO_PRO_DBQ_PRO", "REI_VEN", "BLO_DIS", "MEN_PRO", "SEL_CLI", "DES_GEN"};
-
 class GerDemoDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,8 +80,10 @@ TEST_F(GerDemoDatabaseTest, LogUsesEveryOperationOfEveryRegister) {
     EXPECT_GE(rows, 3000);
     EXPECT_LE(rows, 5000);
     const QStringList logged = Rows("SELECT DISTINCT IDCTRLACES FROM LOGCTRLACES");
-    EXPECT_EQ(QSet<QString>(logged.begin(), logged.end()),
-              QSet<QString>(operationCodes.begin(), operationCodes.end()));
+    QSet<QString> operationCodes;
+    for (const TOperation& operation : Operations())
+        operationCodes << operation.code;
+    EXPECT_EQ(QSet<QString>(logged.begin(), logged.end()), operationCodes);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM LOGCTRLACES L LEFT JOIN CAIXA C "
                      "ON C.CDFILIAL = L.CDFILIAL AND C.CDCAIXA = L.CDCAIXA WHERE C.CDCAIXA IS NULL"),
               0);

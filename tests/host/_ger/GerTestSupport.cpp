@@ -1,5 +1,6 @@
 #include "GerTestSupport.h"
 
+#include "_ger/DemoDatabase.h"
 #include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 
@@ -13,6 +14,12 @@ void GerSettingsTest::WriteSettings(const QString& databaseSection) {
     const QString path = PathIn(QStringLiteral("retaguarda.ini"));
     WriteBytes(path, ("[database]\n" + databaseSection).toUtf8());
     THostSettings::SetPath(path);
+}
+
+void GerDemoConnectionTest::SetUp() {
+    TDemoDatabase::Write(PathIn(QStringLiteral("demo.db")));
+    WriteSettings("database=" + PathIn(QStringLiteral("demo.db")));
+    dataModule.OpenFromSettings();
 }
 
 QByteArray ReadBytes(const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "_ger/DBGeral.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,14 @@ protected:
 
 private:
     QTemporaryDir folder_;
+};
+
+// A test whose data module is open on a demonstration database of its own.
+class GerDemoConnectionTest : public GerSettingsTest {
+protected:
+    void SetUp() override;
+
+    TdtmDBGeral dataModule;
 };
 
 QByteArray ReadBytes(const QString& path);

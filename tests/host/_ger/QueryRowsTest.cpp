@@ -1,7 +1,6 @@
 #include "GerTestSupport.h"
 
 #include "_ger/DBGeral.h"
-#include "_ger/DemoDatabase.h"
 #include "_ger/QueryRows.h"
 #include "_ger/SqlCommand.h"
 
@@ -13,12 +12,10 @@ namespace {
 
 using TRows = QList<QVariantList>;
 
-class GerQueryRows : public GerSettingsTest {
+class GerQueryRows : public GerDemoConnectionTest {
 protected:
     void SetUp() override {
-        TDemoDatabase::Write(PathIn("demo.db"));
-        WriteSettings("database=" + PathIn("demo.db"));
-        dataModule.OpenFromSettings();
+        GerDemoConnectionTest::SetUp();
         QSqlQuery setup(dataModule.adcGeral->Database());
         for (const char* sql : {"CREATE TABLE VALORES (ORDEM INTEGER, INTEIRO INTEGER, REAL DOUBLE, "
                                 "TEXTO VARCHAR(20), DADOS BLOB)",
@@ -56,7 +53,6 @@ protected:
         return rows;
     }
 
-    TdtmDBGeral dataModule;
     TParams params;
 };
 

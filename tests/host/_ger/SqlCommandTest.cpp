@@ -1,20 +1,11 @@
 #include "GerTestSupport.h"
 
 #include "_ger/DBGeral.h"
-#include "_ger/DemoDatabase.h"
 #include "_ger/SqlCommand.h"
 
 namespace {
 
-class GerSqlCommand : public GerSettingsTest {
-protected:
-    void SetUp() override {
-        TDemoDatabase::Write(PathIn("demo.db"));
-        WriteSettings("database=" + PathIn("demo.db"));
-        dataModule.OpenFromSettings();
-    }
-    TdtmDBGeral dataModule;
-};
+using GerSqlCommand = GerDemoConnectionTest;
 
 TEST_F(GerSqlCommand, BindsEveryParameterByNameWhereverItStands) {
     EXPECT_EQ(SqlCommand::Dialect(), TSqlDialect::Default);

@@ -54,21 +54,10 @@ protected:
     }
 };
 
-struct Host : ::testing::Test {
-    QMainWindow window;
-    QMdiArea* area = new QMdiArea;
-    TApplication application;
+struct Host : ::testing::Test, TestSupport::TMdiHost {
     QTemporaryDir helpFolder;
 
-    void SetUp() override {
-        journal = Journal{};
-        window.setCentralWidget(area);
-        window.resize(900, 700);
-        application.SetMdiArea(area);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    void SetUp() override { journal = Journal{}; }
 };
 
 TEST_F(Host, CreatedFormRunsItsCreationStepThenShowsAndActivates) {
