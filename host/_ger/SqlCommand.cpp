@@ -61,10 +61,6 @@ QSqlQuery Open(const QString& sql, const TParams& params, bool forwardOnly) {
     return query;
 }
 
-void CheckFetched(const QSqlQuery& query) {
-    CheckFetched(query.lastError());
-}
-
 void CheckFetched(const QSqlError& error) {
     if (error.isValid())
         raiseEngineError(error);

@@ -2,6 +2,7 @@
 
 #include "_db/Params.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
@@ -22,10 +23,9 @@ TSqlDialect Dialect();
 // connection's password) when the data module is not connected or the engine refuses.
 QSqlQuery Open(const QString& sql, const TParams& params, bool forwardOnly = true);
 
-// Some engines report an error only while the rows are fetched; call this once the rows
-// have been read, to raise it instead of passing a short list for a whole one.
-void CheckFetched(const QSqlQuery& query);
-// The same for an error met while reading the rows another way.
+// Some engines report an error only while the rows are fetched; call this with the error that
+// reading the rows ended on, to raise it instead of passing a short list for a whole one.
+// TQueryRows does so for the rows it reads.
 void CheckFetched(const QSqlError& error);
 
 } // namespace SqlCommand

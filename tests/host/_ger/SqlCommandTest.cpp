@@ -19,7 +19,7 @@ TEST_F(GerSqlCommand, BindsEveryParameterByNameWhereverItStands) {
     QStringList codes;
     while (query.next())
         codes << query.value(0).toString();
-    SqlCommand::CheckFetched(query);
+    SqlCommand::CheckFetched(query.lastError());
     EXPECT_EQ(codes, QStringList{"0002"});
 }
 
