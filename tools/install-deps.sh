@@ -19,6 +19,8 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest
     # virtual X server and screenshots
     xvfb xauth imagemagick x11-utils
+    # reading the PDFs back (pdftotext, pdftoppm, pdfinfo, pdffonts)
+    poppler-utils
     # fonts
     fonts-wine fonts-dejavu-core fontconfig
 )

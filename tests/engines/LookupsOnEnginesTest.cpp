@@ -73,8 +73,7 @@ struct EngineLookups : LogScreen, ::testing::WithParamInterface<TEngineKind> {
 
     void SetUp() override {
         QString why;
-        if (!TEngineDatabase::Available(GetParam(), &why))
-            GTEST_SKIP() << why.toStdString();
+        REQUIRE_OR_SKIP(TEngineDatabase::Available(GetParam(), &why), why);
         if (GetParam() == TEngineKind::FirebirdEmbedded || GetParam() == TEngineKind::FirebirdServer)
             TEngineDatabase::UsePrivateFirebirdRoot();
         database.Create(fixture);
@@ -195,8 +194,7 @@ struct StoppedServer : LogScreen {
 
     void SetUp() override {
         QString why;
-        if (!TEngineDatabase::Available(TEngineKind::FirebirdEmbedded, &why))
-            GTEST_SKIP() << why.toStdString();
+        REQUIRE_OR_SKIP(TEngineDatabase::Available(TEngineKind::FirebirdEmbedded, &why), why);
         TEngineDatabase::UsePrivateFirebirdRoot();
         database.UseOwnServer(password);
         database.Create(fixture);

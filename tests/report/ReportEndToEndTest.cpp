@@ -141,8 +141,7 @@ TEST_F(ReportEndToEnd, ThePickedBranchRegistersAndPeriodGiveTheSameRowsInCsvAndP
     EXPECT_EQ(SavedRows(csv), expected);
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext não está instalado";
+    REQUIRE_OR_SKIP(!pdftotext.isEmpty(), "pdftotext não está instalado");
     // The same choices again on a screen opened anew, as a user would for a second file.
     TearDown();
     Open();

@@ -62,8 +62,7 @@ struct ReportOnEngine : ReportScreen, ::testing::WithParamInterface<TEngineKind>
 
     void SetUp() override {
         QString why;
-        if (!TEngineDatabase::Available(GetParam(), &why))
-            GTEST_SKIP() << why.toStdString();
+        REQUIRE_OR_SKIP(TEngineDatabase::Available(GetParam(), &why), why);
         if (GetParam() == TEngineKind::FirebirdEmbedded)
             TEngineDatabase::UsePrivateFirebirdRoot();
         database.Create(fixture);

@@ -177,8 +177,7 @@ TEST_F(ReportLayouts, TheSummaryHasNoRegisterAndCountsTheRowsOfBranchAndOperatio
 // filters as chosen, the operations by their descriptions; the page number at the foot.
 TEST_F(ReportLayouts, APdfCarriesTheHeadingOfTheChoices) {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext não está instalado";
+    REQUIRE_OR_SKIP(!pdftotext.isEmpty(), "pdftotext não está instalado");
     const QString period =
         QStringLiteral("Período: %1 a %2")
             .arg(lastDay.addDays(-9).toString("dd/MM/yyyy"), lastDay.addDays(-5).toString("dd/MM/yyyy"));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 
 // Readable QString values in test failures.
@@ -49,4 +50,20 @@ void AnswerNextSaveDialog(const QString& path, bool* answered = nullptr);
 // Processes events until `condition` holds or the time runs out; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+// Whether this run is the continuous-integration run (CI=true), where every tool a test needs
+// has been installed and a missing one is a fault of the set-up, not a reason to skip.
+bool RunningInCI();
+
 } // namespace TestSupport
+
+// Ends the test when a tool or service it needs is not there: a skip on a developer's machine,
+// a failure in the CI run, so that a run never passes by leaving its checks out.
+#define REQUIRE_OR_SKIP(available, why)                                                                      \
+    do {                                                                                                     \
+        if (!(available)) {                                                                                  \
+            if (TestSupport::RunningInCI())                                                                  \
+                FAIL() << "required by this test and missing in the CI run: " << (why);                      \
+            else                                                                                             \
+                GTEST_SKIP() << (why);                                                                       \
+        }                                                                                                    \
+    } while (false)

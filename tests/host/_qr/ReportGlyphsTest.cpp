@@ -47,8 +47,8 @@ protected:
         if (GetParam().family) {
             SuiteFonts::Load();
             font.setFamily(GetParam().family);
-            if (!QFontDatabase::families().contains(GetParam().family))
-                GTEST_SKIP() << GetParam().family << " is not installed (fonts-wine)";
+            REQUIRE_OR_SKIP(QFontDatabase::families().contains(GetParam().family),
+                            GetParam().family + QStringLiteral(" is not installed (fonts-wine)"));
         }
         font.setPointSizeF(GetParam().points);
         font.setBold(GetParam().bold);

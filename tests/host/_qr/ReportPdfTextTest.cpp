@@ -31,8 +31,7 @@ protected:
 };
 
 TEST_F(QrReportPdfText, WordsKeepPlainLettersAndLongTextsEndInAnEllipsis) {
-    if (!PdfToTextInstalled())
-        GTEST_SKIP() << "pdftotext is not installed: the PDF's text is not read back";
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext is not installed: the PDF's text is not read back");
     const QString text = PdfText(PathIn("colunas.pdf"));
     for (const QString piece : {"Relatório de verificação fiscal", "Confirmação", "Identificação",
                                 "Total de registros: 3", "Página 1"})
@@ -66,8 +65,7 @@ TEST_F(QrReportPdfText, WordsKeepPlainLettersAndLongTextsEndInAnEllipsis) {
 
 // Each column puts its heading and its values, of different lengths, on the same edge or centre.
 TEST_F(QrReportPdfText, ColumnsAlignTheirWords) {
-    if (!PdfToTextInstalled())
-        GTEST_SKIP() << "pdftotext is not installed: the PDF's text is not read back";
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext is not installed: the PDF's text is not read back");
     const QList<TPdfWord> words = PdfWords(PathIn("colunas.pdf"));
     const auto left = [](const TPdfWord& word) {
         return word.left;

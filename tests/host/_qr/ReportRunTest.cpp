@@ -111,8 +111,7 @@ TEST_F(QrReportRun, PdfHasAPageCountThatGrowsWithTheRows) {
     EXPECT_GE(PdfPageCount(fewBytes), 1);
     EXPECT_GT(PdfPageCount(manyBytes), PdfPageCount(fewBytes) + 10);
 
-    if (!PdfToTextInstalled())
-        GTEST_SKIP() << "pdftotext is not installed: the PDF's text is not read back";
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext is not installed: the PDF's text is not read back");
     TParams params;
     QSqlQuery first = SqlCommand::Open("SELECT NMOPERADOR FROM LOGCTRLACES WHERE CDFILIAL = '0004'"
                                        " AND DTCTRLACES >= DATE('now', 'localtime', '-5 day')"
