@@ -7,11 +7,13 @@ void ListPackages(const TPackageLoader& loader, QTextStream& out, QTextStream& e
     for (const QString& name : loader.Discover().keys()) {
         try {
             const TPackageDescription package = loader.Describe(name);
+            QStringList required;
+            for (qsizetype i = 0; i < package.requiredPackages.size(); ++i)
+                required << package.requiredPackages[i] + ' ' + package.requiredVersions[i];
             out << package.name << '\n';
-            out << "  requer: "
-                << (package.requiredPackages.isEmpty() ? none
-                                                       : package.requiredPackages.join(QStringLiteral(", ")))
-                << '\n';
+            out << "  versão: " << package.version << " (compatível desde a " << package.compatVersion
+                << ")\n";
+            out << "  requer: " << (required.isEmpty() ? none : required.join(QStringLiteral(", "))) << '\n';
             out << "  units: " << (package.units.isEmpty() ? none : package.units.join(QStringLiteral(", ")))
                 << '\n';
             for (const TScreenEntry& screen : package.screens)

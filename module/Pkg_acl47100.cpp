@@ -3,12 +3,15 @@
 #include "_rtl/PackageExports.h"
 
 namespace {
-const char* const requiredPackages[] = {"_mrv", "_rtl", "_qr",  "_lib", "_ger",
-                                        "_frm", "_db",  "_vcl", nullptr};
+const TPackageRequirement requiredPackages[] = {
+    RTL_SUITE_PACKAGE("_mrv"), RTL_SUITE_PACKAGE("_rtl"), RTL_SUITE_PACKAGE("_qr"),
+    RTL_SUITE_PACKAGE("_lib"), RTL_SUITE_PACKAGE("_ger"), RTL_SUITE_PACKAGE("_frm"),
+    RTL_SUITE_PACKAGE("_db"),  RTL_SUITE_PACKAGE("_vcl"), {nullptr, nullptr}};
 const char* const units[] = {"Cli_acl47100", nullptr};
 const TPackageScreen screens[] = {{"Relatórios", "Log Controle de Acesso", "IniProc"},
                                   {nullptr, nullptr, nullptr}};
-const TPackageInfoTable packageInfo = {PackageInfoVersion, "Pkg_acl47100", requiredPackages, units, screens};
+const TPackageInfoTable packageInfo = {PackageInfoVersion, "Pkg_acl47100", ACL47100_VERSION, ACL47100_VERSION,
+                                       requiredPackages,   units,          screens};
 } // namespace
 
 RTL_DEFINE_PACKAGE(packageInfo,

@@ -2,9 +2,15 @@
 
 // Required by the modules of the suite; nothing of it is called yet.
 namespace {
-const char* const requiredPackages[] = {"_rtl", nullptr};
+const TPackageRequirement requiredPackages[] = {RTL_SUITE_PACKAGE("_rtl"), {nullptr, nullptr}};
 const char* const units[] = {nullptr};
-const TPackageInfoTable packageInfo = {PackageInfoVersion, "_lib", requiredPackages, units, nullptr};
+const TPackageInfoTable packageInfo = {PackageInfoVersion,
+                                       "_lib",
+                                       SUITE_PACKAGE_VERSION,
+                                       SUITE_PACKAGE_COMPAT_VERSION,
+                                       requiredPackages,
+                                       units,
+                                       nullptr};
 } // namespace
 
 RTL_DEFINE_PACKAGE(packageInfo)

@@ -2,10 +2,15 @@
 
 #include "PackageInfo.h"
 #include "PackageRegistry.h"
+#include "_rtl/SuiteVersion.h"
 
 #include <initializer_list>
 
 #define RTL_PACKAGE_EXPORT extern "C" __attribute__((visibility("default")))
+
+// A suite package required by a package, at the version of it that this build compiles against.
+#define RTL_SUITE_PACKAGE(name)                                                                              \
+    { (name), SUITE_PACKAGE_VERSION }
 
 // A unit of a package with its load-time and unload-time steps (either may be null).
 struct TUnitEntry {

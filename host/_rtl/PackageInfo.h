@@ -12,16 +12,27 @@ struct TPackageScreen {
     const char* entryRoutine;
 };
 
-struct TPackageInfoTable {
-    int version;
+// A package that a package requires, with the version of it that the package was built
+// against.
+struct TPackageRequirement {
     const char* name;
-    const char* const* requiredPackages; // in load order, null-terminated
-    const char* const* units;            // null-terminated
-    const TPackageScreen* screens;       // ends with an entry whose caption is null; may be null
+    const char* version;
+};
+
+// Versions are dotted numbers ("1.0", "1.2.3"). A package serves every package built against
+// a version of it from compatVersion up to its own version.
+struct TPackageInfoTable {
+    int version; // of this table's layout: PackageInfoVersion
+    const char* name;
+    const char* packageVersion;
+    const char* compatVersion;
+    const TPackageRequirement* requiredPackages; // in load order, ends with a null name
+    const char* const* units;                    // null-terminated
+    const TPackageScreen* screens;               // ends with an entry whose caption is null; may be null
 };
 
 typedef const TPackageInfoTable* (*TGetPackageInfoTableProc)();
 typedef void (*TPackageProc)();
 }
 
-inline constexpr int PackageInfoVersion = 1;
+inline constexpr int PackageInfoVersion = 2;

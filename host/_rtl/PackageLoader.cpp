@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVersionNumber>
 
 #include <dlfcn.h>
 
@@ -21,6 +22,23 @@ QStringList fromNullTerminated(const char* const* list) {
 }
 
 const char* const getPackageInfoTableName = "GetPackageInfoTable";
+
+// A dotted version number, or empty when the text is none.
+QString versionText(const char* text) {
+    if (!text)
+        return {};
+    const QString version = QString::fromUtf8(text);
+    qsizetype end = 0;
+    const QVersionNumber number = QVersionNumber::fromString(version, &end);
+    return number.isNull() || end != version.size() ? QString() : version;
+}
+
+// Whether `provider` serves a package built against version `builtAgainst` of it.
+bool serves(const TPackageDescription& provider, const QString& builtAgainst) {
+    const QVersionNumber wanted = QVersionNumber::fromString(builtAgainst);
+    return QVersionNumber::fromString(provider.compatVersion) <= wanted &&
+           wanted <= QVersionNumber::fromString(provider.version);
+}
 
 // A routine that the library itself exports. The dynamic linker also finds a routine of
 // that name in a library the package links against (every package has an Initialize),
@@ -104,7 +122,18 @@ TPackageDescription TPackageLoader::ReadDescription(QLibrary& library, const QSt
         throw Exception(QStringLiteral("O arquivo do pacote %1 descreve o pacote %2.")
                             .arg(quoted(name), quoted(description.name)));
     description.fileName = library.fileName();
-    description.requiredPackages = fromNullTerminated(info->requiredPackages);
+    description.version = versionText(info->packageVersion);
+    description.compatVersion = versionText(info->compatVersion);
+    bool versionsRead = !description.version.isEmpty() && !description.compatVersion.isEmpty();
+    for (const TPackageRequirement* required = info->requiredPackages; required && required->name;
+         ++required) {
+        description.requiredPackages << QString::fromUtf8(required->name);
+        description.requiredVersions << versionText(required->version);
+        versionsRead = versionsRead && !description.requiredVersions.last().isEmpty();
+    }
+    if (!versionsRead)
+        throw Exception(
+            QStringLiteral("O pacote %1 não traz as versões de que foi compilado.").arg(quoted(name)));
     description.units = fromNullTerminated(info->units);
     for (const TPackageScreen* screen = info->screens; screen && screen->caption; ++screen)
         description.screens.append({QString::fromUtf8(screen->menu ? screen->menu : ""),
@@ -175,7 +204,8 @@ void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QSt
         for (auto it = acquired.crbegin(); it != acquired.crend(); ++it)
             Release(*it);
     };
-    for (const QString& required : description.requiredPackages) {
+    for (qsizetype i = 0; i < description.requiredPackages.size(); ++i) {
+        const QString& required = description.requiredPackages[i];
         try {
             Acquire(required, name, inProgress);
             acquired.append(required);
@@ -188,6 +218,18 @@ void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QSt
             throw Exception(
                 QStringLiteral("O pacote %1 não foi carregado porque o pacote requerido %2 falhou: %3")
                     .arg(quoted(name), quoted(required), e.Message()));
+        }
+        const TPackageDescription& found = Find(required)->description;
+        if (!serves(found, description.requiredVersions[i])) {
+            releaseAcquired();
+            closeOnFailure();
+            inProgress.removeAll(name);
+            throw Exception(
+                QStringLiteral("O pacote %1 foi compilado com a versão %2 do pacote %3, mas o pacote %3 "
+                               "encontrado é da versão %4 e só serve pacotes compilados com as "
+                               "versões %5 a %4.")
+                    .arg(quoted(name), description.requiredVersions[i], quoted(required), found.version,
+                         found.compatVersion));
         }
     }
     inProgress.removeAll(name);

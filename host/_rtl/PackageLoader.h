@@ -19,7 +19,12 @@ struct TScreenEntry {
 struct TPackageDescription {
     QString name;
     QString fileName;
+    QString version;
+    // The oldest version of this package that a package requiring it may have been built against.
+    QString compatVersion;
     QStringList requiredPackages;
+    // For each required package, in the same order, the version it was built against.
+    QStringList requiredVersions;
     QStringList units;
     QList<TScreenEntry> screens;
 };
@@ -32,9 +37,10 @@ struct TPackageProblem {
 
 // Finds packages in a list of folders and loads them with what they require: the required
 // packages first, in the order the package lists them, then the package, then its
-// Initialize. Unloading runs Finalize and closes the library, then releases what the
-// package required. A package that cannot be loaded is refused by name with the reason;
-// the others go on loading.
+// Initialize. A package built against a version of a required package that the package found
+// does not serve (outside its compatVersion to version) is refused, naming both. Unloading runs Finalize and
+// closes the library, then releases what the package required. A package that cannot be loaded is refused by
+// name with the reason; the others go on loading.
 class TPackageLoader {
 public:
     explicit TPackageLoader(QStringList folders);

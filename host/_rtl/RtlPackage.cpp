@@ -1,10 +1,16 @@
 #include "PackageExports.h"
 
 namespace {
-const char* const requiredPackages[] = {nullptr};
+const TPackageRequirement requiredPackages[] = {{nullptr, nullptr}};
 const char* const units[] = {"Exceptions",    "HostSettings", "PackageRegistry",
                              "PackageLoader", "Windows1252",  nullptr};
-const TPackageInfoTable packageInfo = {PackageInfoVersion, "_rtl", requiredPackages, units, nullptr};
+const TPackageInfoTable packageInfo = {PackageInfoVersion,
+                                       "_rtl",
+                                       SUITE_PACKAGE_VERSION,
+                                       SUITE_PACKAGE_COMPAT_VERSION,
+                                       requiredPackages,
+                                       units,
+                                       nullptr};
 } // namespace
 
 RTL_DEFINE_PACKAGE(packageInfo)

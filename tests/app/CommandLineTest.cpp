@@ -41,15 +41,20 @@ struct HostCommand : ::testing::Test {
 TEST_F(HostCommand, PackagesListsEachPackageWithItsRequirementsInOrder) {
     const ProgramRun listing = run({"--packages"});
     EXPECT_EQ(listing.exitCode, 0);
-    EXPECT_TRUE(listing.out.contains("_mrv\n  requer: _rtl, _vcl, _db, _ger\n  units: Morvale, Consiste,"))
+    const QString suite = RETAGUARDA_VERSION;
+    EXPECT_TRUE(listing.out.contains(QString("_mrv\n  versão: %1 (compatível desde a %2)\n  requer: _rtl %1, "
+                                             "_vcl %1, _db %1, _ger %1\n  units: Morvale, Consiste,")
+                                         .arg(suite, RETAGUARDA_COMPAT_VERSION)))
         << listing.out;
-    EXPECT_TRUE(listing.out.contains("TstTop\n  requer: TstMiddle, TstAlpha\n  units: TstTopUnit\n"))
+    EXPECT_TRUE(
+        listing.out.contains("TstTop\n  versão: 1.0 (compatível desde a 1.0)\n  requer: TstMiddle 1.0, "
+                             "TstAlpha 1.0\n  units: TstTopUnit\n"))
         << listing.out;
-    EXPECT_TRUE(listing.out.contains(
-        "TstScreen\n  requer: TstBase\n  units: TstScreenUnit\n  tela: Tela de TstScreen "
-        "(IniProc)\n"));
+    EXPECT_TRUE(
+        listing.out.contains("TstScreen\n  versão: 1.0 (compatível desde a 1.0)\n  requer: TstBase 1.1\n"
+                             "  units: TstScreenUnit\n  tela: Tela de TstScreen (IniProc)\n"));
     for (const char* package : {"_rtl", "_vcl", "_db", "_qr", "_lib", "_ger", "_frm", "_mrv"})
-        EXPECT_TRUE(listing.out.contains(QString("\n%1\n  requer: ").arg(package)) ||
+        EXPECT_TRUE(listing.out.contains(QString("\n%1\n  versão: %2 ").arg(package, suite)) ||
                     listing.out.startsWith(package))
             << package;
     // A file that is no package is named, and the listing goes on.

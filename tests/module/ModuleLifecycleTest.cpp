@@ -184,10 +184,13 @@ TEST(PackageDescription, ListsTheRequiredPackagesInTheirOrder) {
     ASSERT_TRUE(host.waitForFinished(30000));
     const QString listing = QString::fromUtf8(host.readAllStandardOutput());
     EXPECT_EQ(host.exitCode(), 0);
-    EXPECT_TRUE(listing.contains("Pkg_acl47100\n"
-                                 "  requer: _mrv, _rtl, _qr, _lib, _ger, _frm, _db, _vcl\n"
-                                 "  units: Cli_acl47100\n"
-                                 "  tela: Log Controle de Acesso (IniProc)\n"))
+    EXPECT_TRUE(listing.contains(
+        QString("Pkg_acl47100\n"
+                "  versão: 1.0 (compatível desde a 1.0)\n"
+                "  requer: _mrv %1, _rtl %1, _qr %1, _lib %1, _ger %1, _frm %1, _db %1, _vcl %1\n"
+                "  units: Cli_acl47100\n"
+                "  tela: Log Controle de Acesso (IniProc)\n")
+            .arg(RETAGUARDA_VERSION)))
         << listing;
 }
 

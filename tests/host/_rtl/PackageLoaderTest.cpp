@@ -46,7 +46,8 @@ TEST_F(Loader, RefusesBrokenPackagesByNameWhileTheOthersLoad) {
     QMap<QString, QString> byPackage;
     for (const TPackageProblem& problem : problems)
         byPackage.insert(problem.package, problem.message);
-    EXPECT_EQ(byPackage.keys(), QStringList({"TstBroken", "TstNeedsGhost", "TstNoFinalize"}));
+    EXPECT_EQ(byPackage.keys(), QStringList({"TstBroken", "TstBuiltOnNewerBase", "TstBuiltOnOlderBase",
+                                             "TstNeedsGhost", "TstNoFinalize"}));
     EXPECT_EQ(byPackage["TstNeedsGhost"],
               "O pacote \"TstNeedsGhost\" requer o pacote \"TstGhost\", que não foi encontrado.");
     EXPECT_EQ(byPackage["TstNoFinalize"], "O pacote \"TstNoFinalize\" não exporta a rotina \"Finalize\".");
@@ -65,9 +66,41 @@ TEST_F(Loader, RefusesBrokenPackagesByNameWhileTheOthersLoad) {
                                              "final TstMiddle", "final TstBase", "final TstAlpha"}));
 }
 
+// As Qt Creator's plug-in manager does with compatVersion: a package built against a version of a
+// required package that the one found does not serve would call what is not there.
+TEST_F(Loader, RefusesAPackageBuiltAgainstAVersionTheRequiredPackageDoesNotServe) {
+    const struct {
+        const char* package;
+        const char* builtAgainst;
+    } cases[] = {{"TstBuiltOnNewerBase", "2.0"}, {"TstBuiltOnOlderBase", "1.0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        TestTrace::Log().clear();
+        try {
+            loader.Load(c.package);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      QString("O pacote \"%1\" foi compilado com a versão %2 do pacote \"TstBase\", mas o "
+                              "pacote \"TstBase\" encontrado é da versão 1.2 e só serve pacotes compilados "
+                              "com as versões 1.1 a 1.2.")
+                          .arg(c.package, c.builtAgainst));
+        }
+        // Nothing of the refused package ran, and what was loaded for it went again.
+        EXPECT_EQ(TestTrace::Log(), QStringList({"init TstBase", "final TstBase"}));
+        EXPECT_TRUE(loader.LoadedPackages().isEmpty());
+    }
+    // Within the range the package loads.
+    loader.Load("TstScreen");
+    EXPECT_TRUE(loader.IsLoaded("TstBase"));
+}
+
 TEST_F(Loader, DescribesAPackageWithoutInitializingIt) {
     const TPackageDescription description = loader.Describe("TstScreen");
+    EXPECT_EQ(description.version, "1.0");
+    EXPECT_EQ(description.compatVersion, "1.0");
     EXPECT_EQ(description.requiredPackages, QStringList({"TstBase"}));
+    EXPECT_EQ(description.requiredVersions, QStringList({"1.1"}));
     EXPECT_EQ(description.units, QStringList({"TstScreenUnit"}));
     ASSERT_EQ(description.screens.size(), 1);
     EXPECT_EQ(description.screens[0].caption, "Tela de TstScreen");

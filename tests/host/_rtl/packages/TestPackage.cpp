@@ -10,15 +10,20 @@
 #define STRINGIFY(x) STRINGIFY_(x)
 
 namespace {
-const char* const requiredPackages[] = {TEST_PACKAGE_REQUIRES nullptr};
+const TPackageRequirement requiredPackages[] = {TEST_PACKAGE_REQUIRES{nullptr, nullptr}};
 const char* const units[] = {STRINGIFY(TEST_PACKAGE_NAME) "Unit", nullptr};
 const TPackageScreen screens[] = {
 #ifdef TEST_PACKAGE_SCREEN
     {"Relatórios", "Tela de " STRINGIFY(TEST_PACKAGE_NAME), "IniProc"},
 #endif
     {nullptr, nullptr, nullptr}};
-const TPackageInfoTable packageInfo = {PackageInfoVersion, STRINGIFY(TEST_PACKAGE_NAME), requiredPackages,
-                                       units, screens};
+const TPackageInfoTable packageInfo = {PackageInfoVersion,
+                                       STRINGIFY(TEST_PACKAGE_NAME),
+                                       TEST_PACKAGE_VERSION,
+                                       TEST_PACKAGE_COMPAT,
+                                       requiredPackages,
+                                       units,
+                                       screens};
 
 void unitInitialization() {
     TestTrace::Log().append(QString::fromUtf8("init " STRINGIFY(TEST_PACKAGE_NAME)));
