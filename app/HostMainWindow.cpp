@@ -3,6 +3,7 @@
 #include "_rtl/Exceptions.h"
 #include "_vcl/EventBoundary.h"
 #include "_vcl/TApplication.h"
+#include "_vcl/THelpSystem.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -107,5 +108,7 @@ void THostMainWindow::SetDatabaseDescription(const QString& description) {
 void THostMainWindow::closeEvent(QCloseEvent* event) {
     // The screens go before the packages whose code they run.
     Application->DestroyForms();
+    if (QWidget* help = Application->Help().Window())
+        help->close();
     event->accept();
 }

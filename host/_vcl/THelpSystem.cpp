@@ -71,6 +71,8 @@ void THelpSystem::ShowTopic(const QString& helpFile, int context) {
         window_ = new QTextBrowser;
         window_->setObjectName(QStringLiteral("helpWindow"));
         window_->setAttribute(Qt::WA_DeleteOnClose);
+        // The help belongs to the program's windows: it never keeps the program running on its own.
+        window_->setAttribute(Qt::WA_QuitOnClose, false);
         window_->setOpenExternalLinks(false);
         window_->resize(560, 480);
     }

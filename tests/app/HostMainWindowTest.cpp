@@ -5,10 +5,15 @@
 
 #include "_rtl/Exceptions.h"
 #include "_vcl/TApplication.h"
+#include "_vcl/THelpSystem.h"
 
+#include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +68,24 @@ TEST_F(MainWindow, OpeningTheScreenOfAnUnknownPackageIsRefusedByName) {
         EXPECT_EQ(e.Message(), "O pacote \"TstGhost\" não está carregado.");
     }
     EXPECT_THROW(window.OpenScreen("TstBase"), Exception); // loaded, but offers no screen
+}
+
+TEST_F(MainWindow, QuittingEndsTheProgramWhileTheHelpIsOpen) {
+    QTemporaryDir folder;
+    QFile helpFile(folder.filePath("Ajuda.hlp"));
+    ASSERT_TRUE(helpFile.open(QIODevice::WriteOnly));
+    helpFile.write("@topico 1 Geral\n<p>Ajuda geral.</p>\n");
+    helpFile.close();
+    application.SetHelpFolders({folder.path()});
+    application.HelpContext("Ajuda.hlp", 1);
+    QPointer<QTextBrowser> help = application.Help().Window();
+    ASSERT_TRUE(help && help->isVisible());
+
+    // The program's own loop, as the host runs it: quitting the main window must end it.
+    QTimer::singleShot(0, &window, [this] { window.close(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(!help || !help->isVisible());
 }
 
 } // namespace
