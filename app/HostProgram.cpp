@@ -1,6 +1,7 @@
 #include "HostProgram.h"
 
 #include "CommandLine.h"
+#include "GraphicalSession.h"
 #include "HostMainWindow.h"
 #include "PackageListing.h"
 
@@ -74,8 +75,14 @@ int runCommand(const THostOptions& options) {
     }
 }
 
+std::unique_ptr<TGuardedApplication> startApplication(int& argc, char** argv) {
+    TGraphicalSessionGuard guard;
+    return std::make_unique<TGuardedApplication>(argc, argv);
+}
+
 int runBackOffice(int argc, char** argv, const THostOptions& options) {
-    TGuardedApplication app(argc, argv);
+    const std::unique_ptr<TGuardedApplication> application_ = startApplication(argc, argv);
+    TGuardedApplication& app = *application_;
     QApplication::setApplicationName(QStringLiteral("retaguarda"));
     QApplication::setApplicationDisplayName(QStringLiteral("Retaguarda"));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))

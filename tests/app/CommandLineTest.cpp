@@ -24,9 +24,10 @@ struct HostCommand : ::testing::Test {
         file.write("[packages]\nfolder=" TEST_PACKAGES_DIR "\n");
     }
 
-    ProgramRun run(QStringList arguments) {
+    ProgramRun run(QStringList arguments,
+                   const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = base;
         environment.insert("HOME", home.path());
         environment.insert("XDG_DATA_HOME", home.filePath("data"));
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -90,6 +91,29 @@ TEST_F(HostCommand, HelpListsTheOptionsAndTheSettingsFile) {
     const ProgramRun wrong = run({"--abir", "x"});
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_TRUE(wrong.err.contains("--help"));
+}
+
+TEST_F(HostCommand, WithoutAGraphicalSessionItSaysSoInPortugueseAndFails) {
+    QProcessEnvironment noSession = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"})
+        noSession.remove(variable);
+    const struct {
+        const char* display;
+        const char* said;
+    } cases[] = {{nullptr, "a variável DISPLAY está vazia"},
+                 {":97", "não foi possível abrir a tela \":97\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        QProcessEnvironment environment = noSession;
+        if (c.display)
+            environment.insert("DISPLAY", c.display);
+        const ProgramRun started = run({}, environment);
+        EXPECT_EQ(started.exitCode, 1);
+        for (const char* piece : {"precisa de uma sessão gráfica", c.said, "--relatorio"})
+            EXPECT_TRUE(started.err.contains(piece)) << started.err;
+        EXPECT_FALSE(started.err.contains("Reinstalling")) << started.err;
+        EXPECT_FALSE(started.err.contains("could not connect")) << started.err;
+    }
 }
 
 } // namespace
