@@ -13,5 +13,10 @@ function(add_suite_package name)
         LIBRARY_OUTPUT_DIRECTORY ${ARG_DIRECTORY}
         BUILD_RPATH "$ORIGIN"
         INSTALL_RPATH "$ORIGIN")
+    # Inline variables, static members of templates and statics in inline functions would
+    # otherwise become unique symbols, and the dynamic loader never unloads a library that
+    # holds one: the package would stay mapped after its last release, its detach step
+    # would never run and the next load would find its old state.
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 endfunction()

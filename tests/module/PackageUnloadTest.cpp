@@ -1,0 +1,87 @@
+// The packages' unload, in a process that links none of them: only the loader holds them, so
+// once it releases them nothing may keep them mapped.
+#include "ModuleHostProbe.h"
+
+#include <QApplication>
+#include <QLibrary>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+const char* const modulePackages[] = {"Pkg_acl47100", "_mrv", "_qr", "_lib", "_ger", "_frm", "_db"};
+// The probe links these two, as the host program does; they go when the probe goes.
+const char* const hostPackages[] = {"_vcl", "_rtl"};
+
+bool IsMapped(const char* package) {
+    const QByteArray file = QByteArray(RETAGUARDA_PACKAGES_DIR "/") + package + ".so";
+    void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+const char* const loadTimeState =
+    "frmLogCtrlAces=null boIdCriado=0 boPrimVez=0 stFilial='' stCaixa='' stPermissao=''";
+
+struct Probe {
+    QLibrary library{QStringLiteral(MODULE_HOST_PROBE)};
+    template <class F> F* Resolve(const char* name) {
+        auto routine = reinterpret_cast<F*>(library.resolve(name));
+        EXPECT_NE(routine, nullptr) << name << ": " << library.errorString().toStdString();
+        return routine;
+    }
+};
+
+TEST(PackageUnload, TheLastReleaseUnmapsEveryPackageAndTheNextLoadStartsAtTheLoadTimeValues) {
+    for (const char* package : modulePackages)
+        ASSERT_FALSE(IsMapped(package)) << package;
+    Probe probe;
+    ASSERT_TRUE(probe.library.load()) << probe.library.errorString().toStdString();
+    auto start = probe.Resolve<decltype(ProbeStart)>("ProbeStart");
+    auto stop = probe.Resolve<decltype(ProbeStop)>("ProbeStop");
+    auto load = probe.Resolve<decltype(ProbeLoad)>("ProbeLoad");
+    auto unload = probe.Resolve<decltype(ProbeUnload)>("ProbeUnload");
+    auto error = probe.Resolve<decltype(ProbeError)>("ProbeError");
+    auto iniProc = probe.Resolve<decltype(ProbeIniProc)>("ProbeIniProc");
+    auto closeScreens = probe.Resolve<decltype(ProbeCloseScreens)>("ProbeCloseScreens");
+    auto moduleState = probe.Resolve<decltype(ProbeModuleState)>("ProbeModuleState");
+    auto registered = probe.Resolve<decltype(ProbeRegisteredPackages)>("ProbeRegisteredPackages");
+    ASSERT_FALSE(HasFailure());
+
+    start(RETAGUARDA_PACKAGES_DIR);
+    EXPECT_STREQ(registered(), "_rtl,_vcl");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(load("Pkg_acl47100")) << error();
+        EXPECT_STREQ(registered(), "Pkg_acl47100,_db,_frm,_ger,_lib,_mrv,_qr,_rtl,_vcl");
+        EXPECT_STREQ(moduleState(), loadTimeState);
+
+        iniProc();
+        EXPECT_STREQ(moduleState(),
+                     "frmLogCtrlAces=set boIdCriado=1 boPrimVez=1 stFilial='T' stCaixa='T' stPermissao='T'");
+        ASSERT_TRUE(closeScreens());
+
+        ASSERT_TRUE(unload("Pkg_acl47100")) << error();
+        for (const char* package : modulePackages)
+            EXPECT_FALSE(IsMapped(package)) << package << " is still mapped after its last release";
+        EXPECT_STREQ(registered(), "_rtl,_vcl");
+    }
+    stop();
+
+    ASSERT_TRUE(probe.library.unload());
+    for (const char* package : hostPackages)
+        EXPECT_FALSE(IsMapped(package)) << package << " is still mapped after its last release";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
