@@ -26,11 +26,13 @@ void FoldCase(QString& text) {
 }
 } // namespace
 
+const QString TDataSetCheckModel::MarkFieldName = QStringLiteral("IDMARCADO");
+
 TDataSetCheckModel::TDataSetCheckModel(const TDataSet* dataSet, QObject* parent)
     : QAbstractTableModel(parent)
     , dataSet_(dataSet) {
     for (const TField* field : dataSet->Fields())
-        if (field->Visible())
+        if (field->Visible() && field->FieldName().compare(MarkFieldName, Qt::CaseInsensitive) != 0)
             visibleFields_.push_back(field->Index());
     const int rows = dataSet->RowCount();
     checked_.assign(static_cast<size_t>(rows), 0);

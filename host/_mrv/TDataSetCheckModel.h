@@ -8,7 +8,9 @@
 class TDataSet;
 
 // The rows of a data set as a list to check: column 0 holds each row's check, the other
-// columns the data set's visible fields in its order, under their display labels. A search
+// columns the data set's visible fields in its order, under their display labels. A data set
+// built for a lookup may carry a mark field of its own (MarkFieldName): the check column
+// stands in its place, so it is no column of values; the list never writes into it. A search
 // narrows the list to the rows in which some visible value contains the searched text.
 //
 // The checks belong to the data set's rows, not to the rows shown, so a row keeps its check
@@ -20,6 +22,8 @@ class TDataSetCheckModel : public QAbstractTableModel {
 
 public:
     static constexpr int CheckColumn = 0;
+    // The name of a data set's own mark field, which the check column takes the place of.
+    static const QString MarkFieldName;
 
     explicit TDataSetCheckModel(const TDataSet* dataSet, QObject* parent = nullptr);
 

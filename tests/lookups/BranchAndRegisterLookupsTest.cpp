@@ -71,6 +71,26 @@ TEST_F(Lookups, RegisterLookupListsThePickedBranchesRegistersByTheirKey) {
     EXPECT_TRUE(std::is_sorted(keys.cbegin(), keys.cend()));
 }
 
+TEST_F(Lookups, BranchAndRegisterListsShowEveryVisibleFieldUnderItsLabel) {
+    LogScreenTest::Pick(screen->rbtListaFilial);
+    Cli_acl47100::stFilial = "0001";
+    LogScreenTest::Pick(screen->rbtListaCaixa);
+    const struct {
+        TBtnPesquisa* button;
+        QStringList headers;
+    } lookups[] = {
+        {screen->btnFilial, {"", "Código", "Nome"}},
+        {screen->btnCaixa, {"", "Filial", "Código", "Nome"}},
+    };
+    for (const auto& lookup : lookups) {
+        LogScreenTest::TLookupColumns seen;
+        LogScreenTest::LookAtNextLookup(&seen);
+        QTest::mouseClick(lookup.button, Qt::LeftButton);
+        EXPECT_EQ(seen.headers, lookup.headers) << lookup.button->objectName();
+        EXPECT_EQ(seen.blankColumns, QStringList()) << lookup.button->objectName();
+    }
+}
+
 TEST_F(Lookups, RegisterLookupRefusesWhileTheBranchListIsEmptyAndSendsNoQuery) {
     LogScreenTest::Pick(screen->rbtListaFilial);
     LogScreenTest::Pick(screen->rbtListaCaixa);

@@ -86,6 +86,16 @@ TEST_F(OperationLookup, OffersTheFortySixOperationsAndStoresTheCodesPicked) {
     }
 }
 
+TEST_F(OperationLookup, TheListShowsTheChecksAndTheDescriptionsWithNoBlankColumn) {
+    // The table's mark field is visible, and the module never writes into it.
+    ASSERT_TRUE(screen->cdsCtrlAcesIDMARCADO->Visible());
+    LogScreenTest::TLookupColumns seen;
+    LogScreenTest::LookAtNextLookup(&seen);
+    QTest::mouseClick(screen->btnPermissao, Qt::LeftButton);
+    EXPECT_EQ(seen.headers, QStringList({"", "Descrição"}));
+    EXPECT_EQ(seen.blankColumns, QStringList());
+}
+
 TEST_F(OperationLookup, ASecondClickRebuildsTheTableAndCancelKeepsTheChoice) {
     PressLookup({35}, Answer::Ok);
     EXPECT_EQ(Cli_acl47100::stPermissao, "ABE_CXA");

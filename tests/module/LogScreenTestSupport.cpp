@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -49,6 +50,31 @@ void AnswerNextLookup(QStringList* listed, std::function<bool(int row, const QSt
                 rows->setData(rows->index(row, 0), Qt::Checked, Qt::CheckStateRole);
         }
         QTest::mouseClick(ok, Qt::LeftButton);
+    });
+}
+
+void LookAtNextLookup(TLookupColumns* seen) {
+    TestSupport::OnNextModal([seen](QWidget* modal) {
+        auto* view = modal->findChild<QTableView*>();
+        auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("btnCancelar"));
+        ASSERT_TRUE(view && cancel);
+        const QHeaderView* header = view->horizontalHeader();
+        const QAbstractItemModel* rows = view->model();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
+                continue;
+            const QString title = rows->headerData(column, Qt::Horizontal).toString();
+            seen->headers << title;
+            bool blank = true;
+            for (int row = 0; row < rows->rowCount() && blank; ++row) {
+                const QModelIndex cell = rows->index(row, column);
+                blank =
+                    cell.data().toString().trimmed().isEmpty() && !cell.data(Qt::CheckStateRole).isValid();
+            }
+            if (blank)
+                seen->blankColumns << title;
+        }
+        QTest::mouseClick(cancel, Qt::LeftButton);
     });
 }
 

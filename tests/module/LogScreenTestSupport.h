@@ -27,6 +27,15 @@ void UseSettings(const QString& folder, const QString& fileName, const QString& 
 void AnswerNextLookup(QStringList* listed, std::function<bool(int row, const QString& code)> pick,
                       int columns = 1);
 
+// The columns that the next lookup dialog's list shows, as the user sees them: the header
+// text of each shown column, and the headers of the columns whose every cell is blank. The
+// dialog is then left with Cancel.
+struct TLookupColumns {
+    QStringList headers;
+    QStringList blankColumns;
+};
+void LookAtNextLookup(TLookupColumns* seen);
+
 // Picks a filter choice with the mouse, on its round indicator.
 void Pick(QRadioButton* choice);
 
