@@ -1,5 +1,6 @@
 #include "HostMainWindow.h"
 
+#include "_ger/DBGeral.h"
 #include "_rtl/Exceptions.h"
 #include "_vcl/EventBoundary.h"
 #include "_vcl/TApplication.h"
@@ -103,6 +104,22 @@ void THostMainWindow::ShowLoadProblems(const QList<TPackageProblem>& problems) {
 
 void THostMainWindow::SetDatabaseDescription(const QString& description) {
     statusBar()->showMessage(description);
+}
+
+void THostMainWindow::SetDemonstration(bool demonstration) {
+    const QString program = QStringLiteral("Retaguarda");
+    setWindowTitle(demonstration ? program + QStringLiteral(" - ") + TdtmDBGeral::DemonstrationMarking()
+                                 : program);
+    if (demonstration && !demonstrationLabel_) {
+        // A permanent part of the bar: the bar's passing messages never cover it.
+        demonstrationLabel_ = new QLabel(TdtmDBGeral::DemonstrationMarking());
+        demonstrationLabel_->setObjectName(QStringLiteral("demonstrationMarking"));
+        demonstrationLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: #b00000; "
+                                                          "font-weight: bold; padding: 1px 8px; }"));
+        statusBar()->addPermanentWidget(demonstrationLabel_);
+    }
+    if (demonstrationLabel_)
+        demonstrationLabel_->setVisible(demonstration);
 }
 
 void THostMainWindow::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class QLabel;
 class QMdiArea;
 class QMenu;
 
@@ -27,6 +28,8 @@ public:
     void RebuildScreenMenus();
 
     void SetDatabaseDescription(const QString& description);
+    // On a demonstration database the title and the status bar say so, where nobody can miss it.
+    void SetDemonstration(bool demonstration);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,4 +41,5 @@ private:
     QMdiArea* mdiArea_;
     QMenu* windowMenu_;
     QList<QMenu*> screenMenus_;
+    QLabel* demonstrationLabel_ = nullptr;
 };

@@ -60,6 +60,8 @@ int runCommand(const THostOptions& options) {
         return 0;
     }
     try {
+        // What the program reads of the settings file is read only from a file that passed.
+        THostSettings::Check();
         if (options.listPackages) {
             TPackageLoader loader(PackageFolders());
             QTextStream out(stdout), errors(stderr);
@@ -113,6 +115,7 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
         THostMainWindow window(loader);
         application.SetMdiArea(window.MdiArea());
         window.SetDatabaseDescription(database);
+        window.SetDemonstration(dataModule.IsDemonstration());
         window.show();
         window.ShowLoadProblems(problems);
         if (!options.openPackage.isEmpty())

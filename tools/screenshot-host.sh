@@ -83,8 +83,9 @@ chmod 700 "$workdir/runtime"
 ) </dev/null >"$workdir/program.log" 2>&1 &
 program_pid=$!
 
-# The title may carry a maximized child's caption: "Retaguarda - [...]".
-window_pattern="^ *(0x[0-9a-f]+) \"${window_name}( - [^\"]*)?\":"
+# The title may carry a maximized child's caption, "Retaguarda - [...]", and a desktop may add
+# the program's name after a dash.
+window_pattern="^ *(0x[0-9a-f]+) \"${window_name}( (-|—) [^\"]*)?\":"
 window_shown() {
     local id
     for id in $(xwininfo -display "$display" -root -tree 2>/dev/null |

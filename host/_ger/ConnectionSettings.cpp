@@ -2,7 +2,6 @@
 
 #include "PasswordFile.h"
 #include "SecretScrub.h"
-#include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 
 #include <QSettings>
@@ -12,17 +11,12 @@ QString Key(const char* name) {
     return QStringLiteral("database/") + QLatin1String(name);
 }
 
-// The INI format reads an unquoted comma as a list separator; a path such as "a,b.db" is
-// one text all the same.
 QString Text(const QSettings& settings, const char* name) {
-    const QVariant value = settings.value(Key(name));
-    const QString text =
-        value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
-    return text.trimmed();
+    return THostSettings::Text(settings, Key(name));
 }
 
-[[noreturn]] void Refuse(const QString& message) {
-    throw Exception(message + QStringLiteral(" (arquivo de configuração \"%1\")").arg(THostSettings::Path()));
+[[noreturn]] void Refuse(const char* key, const QString& problem) {
+    THostSettings::Refuse(QStringLiteral("database"), QLatin1String(key), problem);
 }
 
 TDatabaseEngine ParseEngine(const QString& text) {
@@ -35,8 +29,9 @@ TDatabaseEngine ParseEngine(const QString& text) {
         return TDatabaseEngine::ODBC;
     if (engine == QLatin1String("mariadb"))
         return TDatabaseEngine::MariaDB;
-    Refuse(QStringLiteral("O mecanismo de banco de dados \"%1\" da chave engine da seção [database] não é "
-                          "conhecido; use sqlite, firebird, odbc ou mariadb.")
+    Refuse("engine",
+           QStringLiteral("o mecanismo de banco de dados \"%1\" não é conhecido; use sqlite, firebird, "
+                          "odbc ou mariadb")
                .arg(text));
 }
 
@@ -46,46 +41,53 @@ int ParsePort(const QString& text) {
     bool ok = false;
     const int port = text.toInt(&ok);
     if (!ok || port < 1 || port > 65535)
-        Refuse(
-            QStringLiteral("A porta \"%1\" da chave port da seção [database] não é válida; use um número de "
-                           "1 a 65535.")
-                .arg(text));
+        Refuse("port", QStringLiteral("a porta \"%1\" não é válida; use um número de 1 a 65535").arg(text));
     return port;
 }
 
 QString ReadPassword(const QSettings& settings) {
     if (settings.contains(Key("password")))
-        Refuse(QStringLiteral(
-            "A chave password da seção [database] não é aceita: a senha não pode ficar gravada "
-            "no arquivo de configuração. Retire-a e use password_env (o nome de uma variável "
-            "de ambiente que contém a senha) ou password_file (um arquivo legível só pelo "
-            "seu dono que contém a senha)."));
+        Refuse("password",
+               QStringLiteral("a senha não pode ficar gravada no arquivo de configuração; retire a "
+                              "chave password e use password_env (o nome de uma variável de "
+                              "ambiente que contém a senha) ou password_file (um arquivo legível só "
+                              "pelo seu dono que contém a senha)"));
     const QString variable = Text(settings, "password_env");
     const QString file = Text(settings, "password_file");
     if (!variable.isEmpty() && !file.isEmpty())
-        Refuse(QStringLiteral("As chaves password_env e password_file da seção [database] estão ambas "
-                              "preenchidas; use só uma delas."));
+        Refuse("password_file",
+               QStringLiteral("as chaves password_env e password_file estão ambas preenchidas; "
+                              "use só uma delas"));
     if (!file.isEmpty())
         return ReadPasswordFile(file);
     if (variable.isEmpty())
         return {};
     if (!qEnvironmentVariableIsSet(variable.toLocal8Bit().constData()))
-        Refuse(QStringLiteral("A variável de ambiente \"%1\", indicada na chave password_env da seção "
-                              "[database], não está definida.")
-                   .arg(variable));
+        Refuse("password_env",
+               QStringLiteral("a variável de ambiente \"%1\" não está definida").arg(variable));
     return qEnvironmentVariable(variable.toLocal8Bit().constData());
 }
 } // namespace
 
 TConnectionSettings TConnectionSettings::FromHostSettings() {
-    const auto settings = THostSettings::Open();
     TConnectionSettings result;
+    THostSettings::Check();
+    // No settings file at all: the default SQLite file, the demonstration database.
+    if (!THostSettings::FileInUse())
+        return result;
+    const auto settings = THostSettings::Open();
     result.engine_ = ParseEngine(Text(*settings, "engine"));
     result.host_ = Text(*settings, "host");
     result.port_ = ParsePort(Text(*settings, "port"));
     result.database_ = Text(*settings, "database");
     result.user_ = Text(*settings, "user");
     result.password_ = ReadPassword(*settings);
+    // A settings file names the database to work on: never the demonstration in its place.
+    if (result.database_.isEmpty())
+        Refuse("database",
+               QStringLiteral("o banco de dados não foi indicado; escreva aqui o arquivo do banco "
+                              "(sqlite, firebird), a fonte de dados (odbc) ou o banco no servidor "
+                              "(mariadb)"));
     return result;
 }
 

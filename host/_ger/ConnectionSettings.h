@@ -8,15 +8,17 @@ enum class TDatabaseEngine { SQLite, Firebird, ODBC, MariaDB };
 // [database]):
 //   engine         sqlite (the default), firebird, odbc or mariadb (a MariaDB or MySQL server)
 //   host, port     the server (firebird: a server instead of a local file when host is set)
-//   database       sqlite: the file (empty: the default file); firebird: the database file;
-//                  odbc: the data source name; mariadb: the database on the server
+//   database       required: sqlite: the file; firebird: the database file; odbc: the data
+//                  source name; mariadb: the database on the server
 //   user           the user to connect as
 //   password_env   the environment variable that holds the password, or
 //   password_file  a file, readable by its owner only, whose first line is the password
-// The password itself never sits in the settings file.
+// The password itself never sits in the settings file. With no settings file at all, the
+// default SQLite file: the demonstration database.
 class TConnectionSettings {
 public:
-    // Raises Exception, naming the setting and the reason, when the settings cannot be used.
+    // Raises Exception, naming the file, the setting and the reason, when the settings cannot
+    // be used (THostSettings::Check first).
     static TConnectionSettings FromHostSettings();
 
     TDatabaseEngine Engine() const { return engine_; }

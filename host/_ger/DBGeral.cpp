@@ -3,6 +3,7 @@
 #include "ConnectionSettings.h"
 #include "DemoDatabase.h"
 #include "_rtl/Exceptions.h"
+#include "_rtl/HostSettings.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -68,13 +69,14 @@ void TdtmDBGeral::OpenSQLite(const TConnectionSettings& settings) {
         throw Exception(
             QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (SQLite): o arquivo não "
                            "existe. Confira a chave database da seção [database] do arquivo de "
-                           "configuração.")
-                .arg(path));
+                           "configuração \"%2\".")
+                .arg(path, THostSettings::Path()));
     }
     TConnectionParams params;
     params.driverName = QStringLiteral("QSQLITE");
     params.databaseName = path;
     adcGeral->Open(params);
+    demonstration_ = TDemoDatabase::IsDemonstration(*adcGeral);
 }
 
 void TdtmDBGeral::OpenFirebird(const TConnectionSettings& settings) {
@@ -140,6 +142,7 @@ void TdtmDBGeral::Close() {
     adcGeral->Close();
     usesInterBase_ = false;
     serverInOracleMode_ = false;
+    demonstration_ = false;
     if (!rollbackFailure.isNull())
         throw Exception(rollbackFailure);
 }

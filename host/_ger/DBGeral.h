@@ -42,6 +42,11 @@ public:
     // its Oracle mode (sql_mode holds ORACLE): the Oracle texts are then the ones to run.
     // Asked of the server once, on connecting.
     bool ServerInOracleMode() const { return serverInOracleMode_; }
+    // True when the database open is a demonstration database, whose made-up data every
+    // window and report that shows it must say are not real.
+    bool IsDemonstration() const { return demonstration_; }
+    // What the main window, the report headings and the batch run say of such a database.
+    static QString DemonstrationMarking() { return QStringLiteral("BANCO DE DEMONSTRAÇÃO"); }
 
     // Where the SQLite database is when the settings name none:
     // <user data folder>/retaguarda/retaguarda.db.
@@ -56,6 +61,7 @@ private:
 
     bool usesInterBase_ = false;
     bool serverInOracleMode_ = false;
+    bool demonstration_ = false;
 };
 
 extern TdtmDBGeral* dtmDBGeral;

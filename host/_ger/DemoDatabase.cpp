@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 
 namespace {
+// SQLite's header field for the program a file belongs to: "RtgD", the suite's demonstration.
+constexpr qint32 demonstrationApplicationId = 0x52746744;
+
 // Removes the temporary file (and a journal SQLite may have left) unless it was moved into place.
 class TPartialFile {
 public:
@@ -71,6 +75,9 @@ void TDemoDatabase::Write(const QString& path) {
         params.driverName = QStringLiteral("QSQLITE");
         params.databaseName = partial.Path();
         connection.Open(params);
+        QSqlQuery mark(connection.Database());
+        if (!mark.exec(QStringLiteral("PRAGMA application_id = %1").arg(demonstrationApplicationId)))
+            Refuse(path, connection.Scrub(TADOConnection::EngineReason(mark.lastError())));
         TDemoContent::Fill(connection, QDate::currentDate().addDays(-1));
         connection.Close();
     }
@@ -79,4 +86,10 @@ void TDemoDatabase::Write(const QString& path) {
     if (!temporary.rename(path))
         Refuse(path, Exists(QFileInfo(path)) ? alreadyExists : temporary.errorString());
     partial.Keep();
+}
+
+bool TDemoDatabase::IsDemonstration(TADOConnection& connection) {
+    QSqlQuery query(connection.Database());
+    return query.exec(QStringLiteral("PRAGMA application_id")) && query.next() &&
+           query.value(0).toInt() == demonstrationApplicationId;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TADOConnection;
+
 // The demonstration database: a chain of shops and restaurants with its branches, their
 // cash registers and four months of access-control log up to the day before it is written.
 class TDemoDatabase {
@@ -11,4 +13,9 @@ public:
     // (nothing is ever written over) or the file cannot be written: the database is built in a
     // temporary file beside it and moved into place only once complete.
     static void Write(const QString& path);
+
+    // Whether the SQLite database open on `connection` was written by Write: the file carries
+    // the suite's mark for a demonstration database in its header (SQLite's application_id),
+    // whatever name it has and whatever was done to it afterwards.
+    static bool IsDemonstration(TADOConnection& connection);
 };

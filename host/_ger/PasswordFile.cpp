@@ -1,6 +1,6 @@
 #include "PasswordFile.h"
 
-#include "_rtl/Exceptions.h"
+#include "_rtl/HostSettings.h"
 
 #include <QFile>
 #include <cerrno>
@@ -11,9 +11,9 @@
 
 namespace {
 [[noreturn]] void Refuse(const QString& path, const QString& reason) {
-    throw Exception(QStringLiteral("O arquivo de senha \"%1\" (chave password_file da seção [database]) não "
-                                   "pode ser usado: %2.")
-                        .arg(path, reason));
+    THostSettings::Refuse(
+        QStringLiteral("database"), QStringLiteral("password_file"),
+        QStringLiteral("o arquivo de senha \"%1\" não pode ser usado: %2").arg(path, reason));
 }
 
 QString OpenFailureReason(int error) {

@@ -5,6 +5,7 @@
 #include "ReportLayoutReader.h"
 #include "ReportRowQueue.h"
 #include "ReportRows.h"
+#include "_ger/DBGeral.h"
 #include "_ger/SqlCommand.h"
 #include "_rtl/Exceptions.h"
 
@@ -76,6 +77,9 @@ TReportHeading TReportDesignerDialog::HeadingOf(const TReportLayout& layout) con
         if (!title.isEmpty() && !heading.titles.contains(title))
             heading.titles << title;
     heading.lines = headingLines_;
+    // Made-up data must never pass for real figures, on paper least of all.
+    if (dtmDBGeral && dtmDBGeral->IsDemonstration())
+        heading.lines.prepend(TdtmDBGeral::DemonstrationMarking());
     return heading;
 }
 

@@ -21,7 +21,9 @@ struct HostCommand : ::testing::Test {
     void SetUp() override {
         QFile file(settings);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[packages]\nfolder=" TEST_PACKAGES_DIR "\n");
+        file.write(QStringLiteral("[database]\ndatabase=%1\n[packages]\nfolder=" TEST_PACKAGES_DIR "\n")
+                       .arg(home.filePath("loja.db"))
+                       .toUtf8());
     }
 
     ProgramRun run(QStringList arguments,

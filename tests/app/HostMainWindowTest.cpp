@@ -8,9 +8,11 @@
 #include "_vcl/THelpSystem.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +70,26 @@ TEST_F(MainWindow, OpeningTheScreenOfAnUnknownPackageIsRefusedByName) {
         EXPECT_EQ(e.Message(), "O pacote \"TstGhost\" não está carregado.");
     }
     EXPECT_THROW(window.OpenScreen("TstBase"), Exception); // loaded, but offers no screen
+}
+
+TEST_F(MainWindow, ADemonstrationDatabaseIsNamedInTheTitleAndTheStatusBar) {
+    window.SetDatabaseDescription("Banco SQLite: /tmp/retaguarda.db");
+    window.SetDemonstration(true);
+    EXPECT_EQ(window.windowTitle(), "Retaguarda - BANCO DE DEMONSTRAÇÃO");
+    auto* marking = window.statusBar()->findChild<QLabel*>("demonstrationMarking");
+    ASSERT_NE(marking, nullptr);
+    // A passing message of the bar does not cover it.
+    window.statusBar()->showMessage("Gravando o relatório...");
+    EXPECT_TRUE(marking->isVisible());
+    EXPECT_EQ(marking->text(), "BANCO DE DEMONSTRAÇÃO");
+    // As the user sees it: white letters on red, in the bar.
+    const QImage bar = window.statusBar()->grab().toImage();
+    const QPoint inside = marking->mapTo(window.statusBar(), QPoint(2, marking->height() / 2));
+    EXPECT_EQ(bar.pixelColor(inside * bar.devicePixelRatio()), QColor(0xb0, 0, 0));
+
+    window.SetDemonstration(false);
+    EXPECT_EQ(window.windowTitle(), "Retaguarda");
+    EXPECT_FALSE(marking->isVisible());
 }
 
 TEST_F(MainWindow, QuittingEndsTheProgramWhileTheHelpIsOpen) {

@@ -174,7 +174,8 @@ TEST_F(LoadedModule, UnloadEmptiesTheChoiceStringsAndTheNextLoadMarksNoScreen) {
 
 TEST(PackageDescription, ListsTheRequiredPackagesInTheirOrder) {
     QTemporaryDir home;
-    const QString settings = LogScreenTest::WriteSettings(home.path(), "retaguarda.ini", QString());
+    const QString settings = LogScreenTest::WriteSettings(home.path(), "retaguarda.ini",
+                                                          "[database]\ndatabase=" + home.filePath("loja.db"));
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());

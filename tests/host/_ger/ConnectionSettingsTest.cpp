@@ -67,14 +67,14 @@ TEST_F(GerConnectionSettingsTest, PasswordFromEnvironmentVariable) {
 TEST_F(GerConnectionSettingsTest, PasswordFromOwnerOnlyFile) {
     const QString file =
         WritePasswordFile("s3nh@-do-arquivo\r\nsegunda linha\n", QFile::ReadOwner | QFile::WriteOwner);
-    WriteSettings(QStringLiteral("engine=firebird\npassword_file=%1\n").arg(file));
+    WriteSettings(QStringLiteral("engine=firebird\ndatabase=/dados/loja.fdb\npassword_file=%1\n").arg(file));
     EXPECT_EQ(TConnectionSettings::FromHostSettings().Password(), "s3nh@-do-arquivo");
 }
 
 TEST_F(GerConnectionSettingsTest, GroupReadablePasswordFileRefusedWithoutItsContent) {
     const QString file =
         WritePasswordFile("s3nh@-exposta\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    WriteSettings(QStringLiteral("engine=firebird\npassword_file=%1\n").arg(file));
+    WriteSettings(QStringLiteral("engine=firebird\ndatabase=/dados/loja.fdb\npassword_file=%1\n").arg(file));
     const QString message = FailureOf([] { TConnectionSettings::FromHostSettings(); });
     ExpectContainsAll(message, {file, "grupo"});
     EXPECT_FALSE(message.contains("s3nh@")) << message.toStdString();
@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GerConnectionSettingsTest, ScrubTakesThePasswordOutOfMessages) {
     qputenv(passwordVariable, "pa$$w0rd");
-    WriteSettings(QStringLiteral("engine=odbc\npassword_env=%1\n").arg(passwordVariable));
+    WriteSettings(
+        QStringLiteral("engine=odbc\ndatabase=RETAGUARDA\npassword_env=%1\n").arg(passwordVariable));
     const QString scrubbed =
         TConnectionSettings::FromHostSettings().Scrub("login failed: PWD=pa$$w0rd;UID=retag (pa$$w0rd)");
     EXPECT_FALSE(scrubbed.contains("pa$$w0rd")) << scrubbed.toStdString();

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 void QrFolderTest::SetUp() {
+    ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("reports"))));
     WriteSettings(QStringLiteral("database=%1\n[reports]\nfolder=%2\n")
                       .arg(PathIn(QStringLiteral("demo.db")), PathIn(QStringLiteral("reports"))));
 }

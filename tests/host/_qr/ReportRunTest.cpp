@@ -133,6 +133,24 @@ TEST_F(QrReportRun, PdfHasAPageCountThatGrowsWithTheRows) {
     EXPECT_TRUE(manyText.contains("Total de registros: " + total)) << total;
 }
 
+TEST_F(QrReportRun, OnADemonstrationDatabaseEveryPageSaysSoAndOnARealOneNone) {
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext is not installed: the PDF's text is not read back");
+    FilterBranches("", 60);
+    runner.SaveAs(0, PathIn("demo.pdf"));
+    const int pages = PdfPageCount(ReadBytes(PathIn("demo.pdf")));
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(PdfText(PathIn("demo.pdf")).count("BANCO DE DEMONSTRAÇÃO"), pages);
+
+    // The same rows in the shop's own database, which carries no demonstration mark.
+    ASSERT_TRUE(SqlCommand::Open("PRAGMA application_id = 0", TParams()).isActive());
+    dataModule.OpenFromSettings();
+    ASSERT_FALSE(dataModule.IsDemonstration());
+    runner.SaveAs(0, PathIn("real.pdf"));
+    const QString real = PdfText(PathIn("real.pdf"));
+    EXPECT_TRUE(real.contains("Log Controle de Acesso"));
+    EXPECT_FALSE(real.contains("DEMONSTRAÇÃO"));
+}
+
 TEST_F(QrReportRun, NoRowsIsSaidSo) {
     FilterBranches("9999");
     runner.SaveAs(0, PathIn("vazio.csv"));
