@@ -12,6 +12,7 @@
 #include "_rtl/HostSettings.h"
 #include "_rtl/PackageLoader.h"
 #include "_vcl/EventBoundary.h"
+#include "_vcl/SuiteLanguage.h"
 #include "_vcl/TApplication.h"
 #include "_vcl/TGuardedApplication.h"
 
@@ -85,6 +86,9 @@ std::unique_ptr<TGuardedApplication> startApplication(int& argc, char** argv) {
 int runBackOffice(int argc, char** argv, const THostOptions& options) {
     const std::unique_ptr<TGuardedApplication> application_ = startApplication(argc, argv);
     TGuardedApplication& app = *application_;
+    const QString languageProblem = SuiteLanguage::Install();
+    if (!languageProblem.isEmpty())
+        fail(languageProblem);
     QApplication::setApplicationName(QStringLiteral("retaguarda"));
     QApplication::setApplicationDisplayName(QStringLiteral("Retaguarda"));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))

@@ -10,6 +10,8 @@
 set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# shellcheck source=xvfb.sh source-path=SCRIPTDIR
+source "$RETAGUARDA_TOOLS/xvfb.sh"
 
 output="${1:-$BUILD_DIR/screenshots/host.png}"
 if (($# > 0)); then shift; fi
@@ -25,18 +27,6 @@ command -v "$program" >/dev/null 2>&1 || die "programa '$program' não encontrad
 workdir="$(mktemp -d "${TMPDIR:-/tmp}/retaguarda-screenshot.XXXXXX")"
 xvfb_pid=""
 program_pid=""
-
-stop_process() {
-    local pid="$1"
-    [[ -n "$pid" ]] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
 
 cleanup() {
     stop_process "$program_pid"
@@ -56,20 +46,7 @@ fail() {
     die "$@"
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workdir/display" \
-    >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + 10))
-until [[ -s "$workdir/display" ]]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || {
-        cat "$workdir/xvfb.log" >&2
-        die "o Xvfb terminou ao iniciar."
-    }
-    ((SECONDS < deadline)) || die "o Xvfb não ficou pronto em 10 s."
-    sleep 0.1
-done
-display=":$(head -n1 "$workdir/display")"
+start_xvfb "$workdir"
 
 mkdir -p "$workdir/home/.config" "$workdir/home/.local/share" "$workdir/home/.cache" "$workdir/runtime"
 chmod 700 "$workdir/runtime"

@@ -3,11 +3,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTimer>
 
-TSaveDialog::TSaveDialog(QObject* owner) : QObject(owner) {}
+TSaveDialog::TSaveDialog(QObject* owner)
+    : QObject(owner) {}
 
 namespace {
+std::optional<QString>& nextFileName() {
+    static std::optional<QString> fileName;
+    return fileName;
+}
+
 // "Arquivo PDF (*.pdf)" -> "pdf"
 QString extensionOf(const QString& filter) {
     static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
@@ -16,11 +21,32 @@ QString extensionOf(const QString& filter) {
 }
 } // namespace
 
+void TSaveDialog::SetNextFileName(const QString& fileName) {
+    nextFileName() = fileName;
+}
+
+bool TSaveDialog::NextFileNamePending() {
+    return nextFileName().has_value();
+}
+
+void TSaveDialog::ForgetNextFileName() {
+    nextFileName().reset();
+}
+
 bool TSaveDialog::Execute(QWidget* parent) {
+    if (const std::optional<QString> answer = std::exchange(nextFileName(), std::nullopt)) {
+        if (answer->isEmpty())
+            return false;
+        const QString chosenFilter =
+            selectedFilter_.isEmpty() ? filter_.section(QStringLiteral(";;"), 0, 0) : selectedFilter_;
+        const QString extension = extensionOf(chosenFilter);
+        fileName_ = QFileInfo(*answer).suffix().isEmpty() && !extension.isEmpty()
+                        ? *answer + QLatin1Char('.') + extension
+                        : *answer;
+        return true;
+    }
     QFileDialog dialog(parent, title_.isEmpty() ? QStringLiteral("Salvar como") : title_);
     dialog.setObjectName(QStringLiteral("svdSaveReportDialog"));
-    // Qt's own dialog, the same on every desktop (and one that a test can fill in).
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!filter_.isEmpty())
@@ -37,7 +63,6 @@ bool TSaveDialog::Execute(QWidget* parent) {
         dialog.setDefaultSuffix(extension);
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
             [&dialog](const QString& filter) { dialog.setDefaultSuffix(extensionOf(filter)); });
-    QTimer::singleShot(0, &dialog, [this, &dialog] { emit Shown(&dialog); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName_ = dialog.selectedFiles().first();

@@ -2,11 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QWidget;
-class QFileDialog;
 
-// The save dialog: asks the user for the name of a file to write.
+// The save dialog: asks the user for the name of a file to write, in the desktop's own file
+// dialog where the desktop has one, else in Qt's.
 class TSaveDialog : public QObject {
     Q_OBJECT
 public:
@@ -27,9 +28,13 @@ public:
     // the chosen type's extension added when the user typed none.
     bool Execute(QWidget* parent);
 
-signals:
-    // The dialog is open (tests and scripts fill it in from here).
-    void Shown(QFileDialog* dialog);
+    // For tests: the next Execute, in any save dialog, shows nothing and answers as the user would have, with
+    // `fileName` (the chosen type's extension added when it has none); an empty name answers Cancel. What
+    // users get is unchanged: the desktop's dialog, which a test cannot fill in.
+    static void SetNextFileName(const QString& fileName);
+    // Whether an answer set by SetNextFileName is still waiting for its dialog.
+    static bool NextFileNamePending();
+    static void ForgetNextFileName();
 
 private:
     QString filter_;

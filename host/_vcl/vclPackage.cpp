@@ -2,8 +2,9 @@
 
 namespace {
 const TPackageRequirement requiredPackages[] = {RTL_SUITE_PACKAGE("_rtl"), {nullptr, nullptr}};
-const char* const units[] = {"EventBoundary", "Events",      "TApplication", "TForm", "TGuardedApplication",
-                             "THelpSystem",   "TSaveDialog", "SuiteFonts",   nullptr};
+const char* const units[] = {"EventBoundary",       "Events",      "TApplication", "TForm",
+                             "TGuardedApplication", "THelpSystem", "TSaveDialog",  "SuiteFonts",
+                             "SuiteLanguage",       nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion,
                                        "_vcl",
                                        SUITE_PACKAGE_VERSION,

@@ -10,6 +10,7 @@
 #include "_mrv/TDataSetCheckModel.h"
 #include "_mrv/TDateEditPlus.h"
 #include "_rtl/HostSettings.h"
+#include "_vcl/TSaveDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -141,10 +142,12 @@ void ReportScreen::Click(QWidget* command) {
 }
 
 bool ReportScreen::SaveAs(const QString& path) {
-    bool answered = false;
-    TestSupport::AnswerNextSaveDialog(path, &answered);
+    TSaveDialog::SetNextFileName(path);
     Click(screen->sbtSalvarComo);
     Reactivate();
+    const bool answered = !TSaveDialog::NextFileNamePending();
+    // A refused command asks nothing: the answer must not wait for a later dialog.
+    TSaveDialog::ForgetNextFileName();
     return answered && QFile::exists(path);
 }
 

@@ -1,3 +1,4 @@
+#include "_vcl/SuiteLanguage.h"
 #include "_vcl/TGuardedApplication.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TGuardedApplication app(argc, argv);
+    // Qt's own dialogs speak Portuguese, as they do in the program.
+    const QString languageProblem = SuiteLanguage::Install();
+    if (!languageProblem.isEmpty())
+        qWarning("%s", qPrintable(languageProblem));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

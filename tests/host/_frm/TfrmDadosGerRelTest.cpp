@@ -7,6 +7,7 @@
 #include "_qr/ReportDesignerDialog.h"
 #include "_rtl/HostSettings.h"
 #include "_vcl/TApplication.h"
+#include "_vcl/TSaveDialog.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -70,10 +71,15 @@ struct ReportScreen : ::testing::Test, TestSupport::TMdiHost {
     }
     void TearDown() override { THostSettings::SetPath(QString()); }
 
-    // Clicks save-as and answers the save dialog with `path`.
-    void SaveAs(const QString& path) {
-        TestSupport::AnswerNextSaveDialog(path);
+    // Clicks save-as and answers the save dialog with `path`: in the dialog itself, as a user
+    // does, or through the dialog's seam for tests.
+    void SaveAs(const QString& path, bool inTheRealDialog = false) {
+        if (inTheRealDialog)
+            TestSupport::AnswerNextSaveDialog(path);
+        else
+            TSaveDialog::SetNextFileName(path);
         QTest::mouseClick(screen->sbtSalvarComo, Qt::LeftButton);
+        EXPECT_FALSE(TSaveDialog::NextFileNamePending());
     }
 };
 
@@ -93,7 +99,7 @@ TEST_F(ReportScreen, BaseStepsRunFirstAndTheLayoutsOfTheReportCodeFillTheList) {
 
 TEST_F(ReportScreen, SaveAsWritesTheChosenLayoutThroughTheSaveDialog) {
     const QString path = folder.filePath("caixas.csv");
-    SaveAs(path);
+    SaveAs(path, true);
     QFile csv(path);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << path;
     const QString text = QString::fromUtf8(csv.readAll());
