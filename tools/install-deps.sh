@@ -21,8 +21,8 @@ PACKAGES=(
     xvfb xauth imagemagick x11-utils
     # reading the PDFs back (pdftotext, pdftoppm, pdfinfo, pdffonts)
     poppler-utils
-    # fonts
-    fonts-wine fonts-dejavu-core fontconfig
+    # fonts, and FreeType for reading the MS Sans Serif replica's strikes
+    fonts-wine fonts-dejavu-core fontconfig libfreetype-dev
 )
 
 missing=()

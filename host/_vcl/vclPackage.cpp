@@ -2,9 +2,9 @@
 
 namespace {
 const TPackageRequirement requiredPackages[] = {RTL_SUITE_PACKAGE("_rtl"), {nullptr, nullptr}};
-const char* const units[] = {"EventBoundary",       "Events",      "TApplication", "TForm",
-                             "TGuardedApplication", "THelpSystem", "TSaveDialog",  "SuiteFonts",
-                             "SuiteLanguage",       nullptr};
+const char* const units[] = {"EventBoundary",       "Events",         "TApplication", "TForm",
+                             "TGuardedApplication", "THelpSystem",    "TSaveDialog",  "SuiteFonts",
+                             "SuiteLanguage",       "BoldBitmapFace", nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion,
                                        "_vcl",
                                        SUITE_PACKAGE_VERSION,

@@ -8,10 +8,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
+#include <climits>
+#include <memory>
 
 namespace {
 
@@ -114,13 +122,18 @@ TEST_F(ScreenLayout, ControlsStandWhereTheDefinitionPutsThem) {
         EXPECT_TRUE(date->Text().isEmpty()) << date->objectName();
 }
 
+bool SuiteFaceInstalled() {
+    SuiteFonts::Load();
+    return QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"));
+}
+const char* const suiteFaceMissing = "the MS Sans Serif replica (Debian's fonts-wine)";
+
 TEST_F(ScreenLayout, GroupsAreBoldAndTheirCaptionsTakeItWhileTheDatesStayRegular) {
-    const QString bold = SuiteFonts::Font(11, true).family();
-    const QString regular = SuiteFonts::Font(11, false).family();
+    REQUIRE_OR_SKIP(SuiteFaceInstalled(), suiteFaceMissing);
     for (QGroupBox* group : {screen->grbFilial, screen->grbCaixa, screen->grbPeriodo, screen->grbPermissao}) {
         EXPECT_TRUE(group->font().bold()) << group->objectName();
         EXPECT_EQ(group->font().pixelSize(), 11) << group->objectName();
-        EXPECT_EQ(group->font().family(), bold) << group->objectName();
+        EXPECT_EQ(group->font().family(), QString("MS Sans Serif")) << group->objectName();
     }
     const QList<QWidget*> captions = {
         screen->rbtTodasFilial,    screen->rbtListaFilial,    screen->rbtTodosCaixa, screen->rbtListaCaixa,
@@ -134,7 +147,106 @@ TEST_F(ScreenLayout, GroupsAreBoldAndTheirCaptionsTakeItWhileTheDatesStayRegular
     for (TDateEditPlus* date : {screen->depDePeriodo, screen->depAtePeriodo}) {
         EXPECT_FALSE(date->LineEdit()->font().bold()) << date->objectName();
         EXPECT_EQ(date->LineEdit()->font().pixelSize(), 11) << date->objectName();
-        EXPECT_EQ(date->LineEdit()->font().family(), regular) << date->objectName();
+        EXPECT_EQ(date->LineEdit()->font().family(), QString("MS Sans Serif")) << date->objectName();
+    }
+}
+
+// The text of a caption as drawn: how many pixels are dark enough to be its ink, and the
+// narrowest horizontal run of ink, the width of its thinnest stem.
+struct TInk {
+    int pixels = 0;
+    int narrowestStem = 0;
+};
+
+TInk InkIn(const QImage& image, const QRect& area) {
+    TInk ink;
+    int narrowest = INT_MAX;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int run = 0;
+        for (int x = inside.left(); x <= inside.right() + 1; ++x) {
+            if (x <= inside.right() && qGray(image.pixel(x, y)) < 96) {
+                ++run;
+                ++ink.pixels;
+            } else if (run > 0) {
+                narrowest = std::min(narrowest, run);
+                run = 0;
+            }
+        }
+    }
+    ink.narrowestStem = ink.pixels > 0 ? narrowest : 0;
+    return ink;
+}
+
+// Where a control draws its caption's text.
+QRect CaptionArea(QWidget* control) {
+    if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.lineWidth = 1;
+        return group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    }
+    if (auto* choice = qobject_cast<QRadioButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(choice);
+        option.text = choice->text();
+        return choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, choice);
+    }
+    return control->contentsRect();
+}
+
+TInk InkOfCaption(QWidget* control) {
+    return InkIn(control->grab().toImage(), CaptionArea(control));
+}
+
+// The same control with the same caption and size, drawn in the regular weight of its face.
+std::unique_ptr<QWidget> RegularTwin(QWidget* control) {
+    std::unique_ptr<QWidget> twin;
+    if (auto* group = qobject_cast<QGroupBox*>(control))
+        twin = std::make_unique<QGroupBox>(group->title());
+    else if (auto* choice = qobject_cast<QRadioButton*>(control))
+        twin = std::make_unique<QRadioButton>(choice->text());
+    else
+        twin = std::make_unique<QLabel>(qobject_cast<QLabel*>(control)->text());
+    QFont regular = control->font();
+    regular.setBold(false);
+    twin->setFont(regular);
+    twin->setPalette(control->palette());
+    twin->resize(control->size());
+    return twin;
+}
+
+TEST_F(ScreenLayout, BoldCaptionsAreDrawnWithStemsTwoPixelsWideAndTheDatesWithOne) {
+    REQUIRE_OR_SKIP(SuiteFaceInstalled(), suiteFaceMissing);
+    // As the host draws its screens.
+    const QString testStyle = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Windows"));
+    const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(testStyle); });
+
+    const QList<QWidget*> captions = {
+        screen->grbFilial,         screen->grbCaixa,          screen->grbPeriodo,    screen->grbPermissao,
+        screen->rbtTodasFilial,    screen->rbtListaFilial,    screen->rbtTodosCaixa, screen->rbtListaCaixa,
+        screen->rbtTodasPermissao, screen->rbtListaPermissao, screen->lblDeVenda,    screen->lblAteVenda};
+    for (QWidget* caption : captions) {
+        const TInk bold = InkOfCaption(caption);
+        const TInk regular = InkOfCaption(RegularTwin(caption).get());
+        ASSERT_GT(regular.pixels, 0) << caption->objectName();
+        EXPECT_EQ(regular.narrowestStem, 1) << caption->objectName();
+        EXPECT_GE(bold.narrowestStem, 2) << caption->objectName() << ": a stem of the bold caption is thin";
+        EXPECT_GE(bold.pixels * 10, regular.pixels * 14)
+            << caption->objectName() << ": " << bold.pixels << " pixels of ink against " << regular.pixels;
+    }
+
+    for (TDateEditPlus* date : {screen->depDePeriodo, screen->depAtePeriodo}) {
+        date->LineEdit()->setText(QStringLiteral("01/02/2026"));
+        screen->rbtTodasFilial->setFocus();
+        const TInk ink =
+            InkIn(date->LineEdit()->grab().toImage(), date->LineEdit()->rect().adjusted(2, 2, -2, -2));
+        ASSERT_GT(ink.pixels, 0) << date->objectName();
+        EXPECT_EQ(ink.narrowestStem, 1) << date->objectName() << " is drawn bold";
     }
 }
 
