@@ -1,5 +1,6 @@
-# The access-control log report over a generated log of 1,000,000 rows: the detailed layout
-# saved as CSV and PDF and the summary layout, time and peak memory, beside the sqlite3 shell.
+# The access-control log report over generated logs of 250,000, 1,000,000 and 4,000,000 rows: the
+# detailed layout saved as PDF and CSV and the summary layout, time and peak memory, beside the
+# sqlite3 shell, in turns, free and pinned.
 add_executable(ReportLogBench ${CMAKE_CURRENT_LIST_DIR}/ReportLogBench.cpp)
 target_link_libraries(ReportLogBench PRIVATE _qr _ger Qt6::Widgets Qt6::Sql)
 target_compile_definitions(ReportLogBench PRIVATE RETAGUARDA_LAYOUTS_DIR="${PROJECT_SOURCE_DIR}/report/layouts")

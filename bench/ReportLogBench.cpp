@@ -1,15 +1,21 @@
-// The access-control log report over a generated SQLite log (1,000,000 rows unless the first
-// argument says otherwise, and a quarter of it): the detailed layout saved as CSV and as PDF
-// by the runner, bound as the screen binds it with every filter on all and the period over the
-// whole log, beside the sqlite3 shell writing the same rows as CSV; the summary layout beside
+// The access-control log report over generated SQLite logs of a quarter, one and four times the
+// rows (1,000,000 unless the first argument says otherwise): the detailed layout saved as PDF and
+// as CSV by the runner, bound as the screen binds it with every filter on all and the period over
+// the whole log, beside the sqlite3 shell writing the same rows as CSV; the summary layout beside
 // the shell running its query. Each save runs in a process of its own, so that every peak of
-// memory is its own; the shell and the CSV saves take the median of three runs. Prints a table
-// of the times, peaks and ratios.
+// memory is its own. Ours and the shell take turns, several times, so that a moment of load on
+// the machine falls on both; the medians are compared. The turns run twice: as the system
+// schedules them, and pinned with taskset to the same two processors, which moves less. Prints
+// every run, then a table of the medians, the peaks and the ratios.
 //
-//   ReportLogBench [rows] [folder] [--sem-pdf-completo]
-//                                   the folder keeps the databases and the files (default: a
-//                                   temporary folder, removed at the end); with
-//                                   --sem-pdf-completo the PDF runs at a quarter of the rows only
+//   ReportLogBench [rows] [folder] [--vezes N] [--cpus LIST] [--sem-4x] [--com-qt]
+//       folder      keeps the databases and the files (default: a temporary folder, removed at
+//                   the end)
+//       --vezes N   turns of each measure (default 5)
+//       --cpus LIST the processors of the pinned turns, as taskset takes them (default: the
+//                   last two)
+//       --sem-4x    without the log of four times the rows
+//       --com-qt    also the PDF of a quarter of the rows through Qt's PDF engine, once
 
 #include "_db/Params.h"
 #include "_ger/DBGeral.h"
@@ -36,6 +42,7 @@
 #include <functional>
 #include <vector>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 namespace {
@@ -175,7 +182,7 @@ double CpuSeconds(const rusage& usage) {
 }
 
 // One save in this process; prints "seconds cpu-seconds peak-MB".
-int MeasureOne(const QString& settings, int layout, const QString& output, const QDate& last) {
+int MeasureOne(const QString& settings, int layout, const QString& output, const QDate& last, bool qtEngine) {
     THostSettings::SetPath(settings);
     TdtmDBGeral dataModule;
     dataModule.OpenFromSettings();
@@ -190,6 +197,8 @@ int MeasureOne(const QString& settings, int layout, const QString& output, const
     runner.BeforeGetQueryParams = [last](TParams& params, bool&) {
         BindAsTheScreen(params, last);
     };
+    if (qtEngine)
+        runner.SetPdfOutput(TPdfOutput::QtEngine);
     QElapsedTimer timer;
     timer.start();
     runner.SaveAs(layout, output);
@@ -201,11 +210,38 @@ int MeasureOne(const QString& settings, int layout, const QString& output, const
 }
 
 struct Measure {
-    QString name;
-    int rows = 0;
     double seconds = -1;
     double peakMegabytes = -1;
     qint64 outputBytes = 0;
+};
+
+double Median(std::vector<double> values) {
+    values.erase(std::remove(values.begin(), values.end(), -1.0), values.end());
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The runs of one measure, and their medians.
+struct Series {
+    Series(QString name, int rows)
+        : name(std::move(name))
+        , rows(rows) {}
+
+    QString name;
+    int rows = 0;
+    std::vector<double> seconds;
+    std::vector<double> peaks;
+    qint64 outputBytes = 0;
+
+    void Add(const Measure& measure) {
+        seconds.push_back(measure.seconds);
+        peaks.push_back(measure.peakMegabytes);
+        outputBytes = std::max(outputBytes, measure.outputBytes);
+    }
+    double Seconds() const { return Median(seconds); }
+    double Peak() const { return peaks.empty() ? -1 : *std::max_element(peaks.begin(), peaks.end()); }
 };
 
 class Bench {
@@ -224,34 +260,38 @@ public:
         QElapsedTimer timer;
         timer.start();
         Log log{rows, folder_ + QStringLiteral("/log%1.db").arg(rows), QString()};
-        WriteDatabase(log.database, rows);
+        if (!QFileInfo::exists(log.database))
+            WriteDatabase(log.database, rows);
         log.settings = WriteSettings(folder_, log.database, QStringLiteral("retaguarda%1.ini").arg(rows));
-        QTextStream(stdout) << QStringLiteral("%1 linhas geradas em %2 s\n")
+        QTextStream(stdout) << QStringLiteral("%1 linhas prontas em %2 s\n")
                                    .arg(rows)
                                    .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
         return log;
     }
 
-    Measure Report(const Log& log, int layout, const QString& format) {
-        Measure measure{QStringLiteral("relatório %1 %2").arg(layout + 1).arg(format.toUpper()), log.rows};
+    // With cpus, the process runs pinned to those processors.
+    Measure Report(const Log& log, int layout, const QString& format, const QString& cpus,
+                   bool qtEngine = false) {
         const QString output =
             folder_ + QStringLiteral("/relatorio%1-%2.%3").arg(layout + 1).arg(log.rows).arg(format);
+        QStringList arguments{QStringLiteral("--medir"), log.settings, QString::number(layout), output,
+                              LastDay(log.rows).toString(Qt::ISODate)};
+        if (qtEngine)
+            arguments << QStringLiteral("--qt");
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program_, {QStringLiteral("--medir"), log.settings, QString::number(layout), output,
-                               LastDay(log.rows).toString(Qt::ISODate)});
+        Start(child, program_, arguments, cpus);
+        Measure measure;
         if (child.waitForFinished(-1) && child.exitCode() == 0) {
             const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
             measure.seconds = figures.value(0).toDouble();
             measure.peakMegabytes = figures.value(2).toDouble();
             measure.outputBytes = QFileInfo(output).size();
         }
-        Print(measure);
         return measure;
     }
 
-    Measure Shell(const Log& log, int layout) {
-        Measure measure{QStringLiteral("sqlite3 -csv, consulta %1").arg(layout + 1), log.rows};
+    Measure Shell(const Log& log, int layout, const QString& cpus) {
         THostSettings::SetPath(log.settings);
         TReportDesignerDialog runner;
         runner.SetReportCode(reportCode);
@@ -261,116 +301,202 @@ public:
         shell.setStandardOutputFile(output);
         QElapsedTimer timer;
         timer.start();
-        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), log.database, sql});
+        Start(shell, QStringLiteral("sqlite3"), {QStringLiteral("-csv"), log.database, sql}, cpus);
+        Measure measure;
         if (shell.waitForFinished(-1) && shell.exitCode() == 0) {
             measure.seconds = double(timer.nsecsElapsed()) / 1e9;
             measure.outputBytes = QFileInfo(output).size();
         }
-        Print(measure);
         return measure;
     }
 
 private:
-    static void Print(const Measure& measure) {
-        QTextStream(stdout) << QStringLiteral("  %1 %2 linhas: %3 s, pico %4 MB, arquivo %5 MB\n")
-                                   .arg(measure.name, -32)
-                                   .arg(measure.rows, 8)
-                                   .arg(measure.seconds, 0, 'f', 2)
-                                   .arg(measure.peakMegabytes < 0
-                                            ? QStringLiteral("-")
-                                            : QString::number(measure.peakMegabytes, 'f', 1))
-                                   .arg(double(measure.outputBytes) / 1048576.0, 0, 'f', 1);
+    static void Start(QProcess& process, const QString& program, QStringList arguments, const QString& cpus) {
+        if (cpus.isEmpty()) {
+            process.start(program, arguments);
+            return;
+        }
+        arguments.prepend(program);
+        arguments.prepend(cpus);
+        arguments.prepend(QStringLiteral("-c"));
+        process.start(QStringLiteral("taskset"), arguments);
     }
 
     QString program_;
     QString folder_;
 };
 
-// The shell and the CSV saves take a few seconds and vary from run to run with the machine's
-// load: each is measured three times and its median run kept.
-Measure MedianOfThree(const std::function<Measure()>& measure) {
-    std::vector<Measure> runs{measure(), measure(), measure()};
-    std::sort(runs.begin(), runs.end(),
-              [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-    return runs[1];
+double Ratio(double a, double b) {
+    return a > 0 && b > 0 ? a / b : -1;
 }
 
-double Ratio(const Measure& a, const Measure& b) {
-    return a.seconds > 0 && b.seconds > 0 ? a.seconds / b.seconds : -1;
+QString Figure(double value, int decimals = 2) {
+    return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', decimals);
 }
 
-void PrintRow(const QString& name, const Measure& measure, const QString& ratioName, double ratio) {
+void PrintRun(const QString& name, int rows, const QString& mode, int turn, const Measure& measure) {
+    QTextStream(stdout) << QStringLiteral("  %1 %2 %3 vez %4: %5 s, pico %6 MB\n")
+                               .arg(name, -26)
+                               .arg(rows, 8)
+                               .arg(mode, -9)
+                               .arg(turn)
+                               .arg(Figure(measure.seconds))
+                               .arg(Figure(measure.peakMegabytes, 1));
+}
+
+void PrintRow(const Series& series, const QString& ratioName, double ratio) {
     QTextStream(stdout) << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                               .arg(name, -30)
-                               .arg(measure.rows, 9)
-                               .arg(measure.seconds, 9, 'f', 2)
-                               .arg(measure.peakMegabytes < 0
-                                        ? QStringLiteral("-")
-                                        : QString::number(measure.peakMegabytes, 'f', 1),
-                                    9)
-                               .arg(double(measure.outputBytes) / 1048576.0, 9, 'f', 1)
+                               .arg(series.name, -36)
+                               .arg(series.rows, 9)
+                               .arg(Figure(series.Seconds()), 9)
+                               .arg(Figure(series.Peak(), 1), 9)
+                               .arg(double(series.outputBytes) / 1048576.0, 9, 'f', 1)
                                .arg(ratio < 0 ? QString()
                                               : QStringLiteral("%1 %2").arg(ratio, 0, 'f', 2).arg(ratioName));
 }
 
-int MeasureAll(const QString& program, int rows, QString folder, bool withFullPdf) {
+struct Options {
+    int rows = 1000000;
+    QString folder;
+    int turns = 5;
+    QString cpus;
+    bool fourTimes = true;
+    bool withQt = false;
+};
+
+// The last two processors this process may run on.
+QString LastTwoProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return QStringLiteral("0");
+    QStringList cpus;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && cpus.size() < 2; --cpu)
+        if (CPU_ISSET(cpu, &set))
+            cpus.prepend(QString::number(cpu));
+    return cpus.join(',');
+}
+
+int MeasureAll(const QString& program, Options options) {
     QTemporaryDir temporary;
-    if (folder.isEmpty())
-        folder = temporary.path();
-    QDir().mkpath(folder);
-    Bench bench(program, folder);
-    const Bench::Log quarter = bench.Prepare(rows / 4);
-    const Bench::Log whole = bench.Prepare(rows);
+    if (options.folder.isEmpty())
+        options.folder = temporary.path();
+    QDir().mkpath(options.folder);
+    if (options.cpus.isEmpty())
+        options.cpus = LastTwoProcessors();
+    Bench bench(program, options.folder);
+    QList<Bench::Log> logs{bench.Prepare(options.rows / 4), bench.Prepare(options.rows)};
+    if (options.fourTimes)
+        logs << bench.Prepare(options.rows * 4);
+    const Bench::Log& whole = logs[1];
 
-    const Measure shellQuarter = MedianOfThree([&] { return bench.Shell(quarter, detailedLayout); });
-    const Measure shellWhole = MedianOfThree([&] { return bench.Shell(whole, detailedLayout); });
-    const Measure csvQuarter =
-        MedianOfThree([&] { return bench.Report(quarter, detailedLayout, QStringLiteral("csv")); });
-    const Measure csvWhole =
-        MedianOfThree([&] { return bench.Report(whole, detailedLayout, QStringLiteral("csv")); });
-    const Measure shellSummary = MedianOfThree([&] { return bench.Shell(whole, summaryLayout); });
-    const Measure summary =
-        MedianOfThree([&] { return bench.Report(whole, summaryLayout, QStringLiteral("csv")); });
-    const Measure pdfQuarter = bench.Report(quarter, detailedLayout, QStringLiteral("pdf"));
-    const Measure pdfWhole =
-        withFullPdf ? bench.Report(whole, detailedLayout, QStringLiteral("pdf")) : Measure{};
+    struct Mode {
+        QString name;
+        QString cpus;
+    };
+    const Mode modes[] = {{QStringLiteral("livre"), QString()},
+                          {QStringLiteral("cpus ") + options.cpus, options.cpus}};
+    QList<Series> table;
+    QList<std::pair<int, int>> ratios; // (ours, shell's) in table
+    for (const Mode& mode : modes) {
+        for (const Bench::Log& log : logs) {
+            // The pinned turns and those of the other sizes measure the ratio and the linearity;
+            // the CSV is measured at the main size.
+            const bool withCsv = log.rows == whole.rows;
+            Series shell(QStringLiteral("sqlite3 -csv detalhado, %1").arg(mode.name), log.rows);
+            Series pdf(QStringLiteral("PDF detalhado, %1").arg(mode.name), log.rows);
+            Series csv(QStringLiteral("CSV detalhado, %1").arg(mode.name), log.rows);
+            for (int turn = 1; turn <= options.turns; ++turn) {
+                shell.Add(bench.Shell(log, detailedLayout, mode.cpus));
+                PrintRun(QStringLiteral("sqlite3 -csv"), log.rows, mode.name, turn, {shell.seconds.back()});
+                pdf.Add(bench.Report(log, detailedLayout, QStringLiteral("pdf"), mode.cpus));
+                PrintRun(QStringLiteral("PDF"), log.rows, mode.name, turn,
+                         {pdf.seconds.back(), pdf.peaks.back()});
+                if (withCsv) {
+                    csv.Add(bench.Report(log, detailedLayout, QStringLiteral("csv"), mode.cpus));
+                    PrintRun(QStringLiteral("CSV"), log.rows, mode.name, turn,
+                             {csv.seconds.back(), csv.peaks.back()});
+                }
+            }
+            table << shell << pdf;
+            ratios << std::pair{int(table.size()) - 1, int(table.size()) - 2};
+            if (withCsv) {
+                table << csv;
+                ratios << std::pair{int(table.size()) - 1, int(table.size()) - 3};
+            }
+        }
+    }
+    Series shellSummary(QStringLiteral("sqlite3 resumo (05), livre"), whole.rows);
+    Series summary(QStringLiteral("CSV resumo (05), livre"), whole.rows);
+    for (int turn = 1; turn <= options.turns; ++turn) {
+        shellSummary.Add(bench.Shell(whole, summaryLayout, QString()));
+        summary.Add(bench.Report(whole, summaryLayout, QStringLiteral("csv"), QString()));
+        PrintRun(QStringLiteral("resumo (05), sqlite3 / CSV"), whole.rows, QStringLiteral("livre"), turn,
+                 {shellSummary.seconds.back()});
+    }
+    table << shellSummary << summary;
+    ratios << std::pair{int(table.size()) - 1, int(table.size()) - 2};
+    if (options.withQt) {
+        Series qt(QStringLiteral("PDF pelo Qt, livre"), logs[0].rows);
+        qt.Add(bench.Report(logs[0], detailedLayout, QStringLiteral("pdf"), QString(), true));
+        table << qt;
+        ratios << std::pair{int(table.size()) - 1, 0};
+    }
 
-    QTextStream(stdout) << QStringLiteral("\n%1 %2 %3 %4 %5 %6\n")
-                               .arg(QStringLiteral("medição"), -30)
+    QTextStream(stdout) << QStringLiteral("\nmedianas de %1 vezes\n%2 %3 %4 %5 %6 %7\n")
+                               .arg(options.turns)
+                               .arg(QStringLiteral("medição"), -36)
                                .arg(QStringLiteral("linhas"), 9)
                                .arg(QStringLiteral("tempo s"), 9)
                                .arg(QStringLiteral("pico MB"), 9)
                                .arg(QStringLiteral("arq. MB"), 9)
                                .arg(QStringLiteral("razão"));
-    PrintRow(QStringLiteral("sqlite3 -csv detalhado"), shellQuarter, QString(), -1);
-    PrintRow(QStringLiteral("sqlite3 -csv detalhado"), shellWhole, QString(), -1);
-    PrintRow(QStringLiteral("CSV detalhado"), csvQuarter, QStringLiteral("× sqlite3"),
-             Ratio(csvQuarter, shellQuarter));
-    PrintRow(QStringLiteral("CSV detalhado"), csvWhole, QStringLiteral("× sqlite3"),
-             Ratio(csvWhole, shellWhole));
-    PrintRow(QStringLiteral("PDF detalhado"), pdfQuarter, QStringLiteral("× sqlite3 CSV"),
-             Ratio(pdfQuarter, shellQuarter));
-    if (withFullPdf) {
-        PrintRow(QStringLiteral("PDF detalhado"), pdfWhole, QStringLiteral("× sqlite3 CSV"),
-                 Ratio(pdfWhole, shellWhole));
-        QTextStream(stdout) << QStringLiteral("PDF %1 / %2 linhas: %3 (linear: 4,00)\n")
-                                   .arg(rows)
-                                   .arg(rows / 4)
-                                   .arg(Ratio(pdfWhole, pdfQuarter), 0, 'f', 2);
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const auto ratio =
+            std::find_if(ratios.cbegin(), ratios.cend(), [i](auto pair) { return pair.first == i; });
+        PrintRow(table[i], QStringLiteral("× sqlite3 CSV"),
+                 ratio == ratios.cend() ? -1 : Ratio(table[i].Seconds(), table[ratio->second].Seconds()));
     }
-    PrintRow(QStringLiteral("sqlite3 resumo (05)"), shellSummary, QString(), -1);
-    PrintRow(QStringLiteral("CSV resumo (05)"), summary, QStringLiteral("× sqlite3"),
-             Ratio(summary, shellSummary));
+    // The PDF's time for each size against the quarter's, which grows as the rows if linear.
+    for (const Mode& mode : modes) {
+        QList<const Series*> pdfs;
+        for (const Series& series : table)
+            if (series.name == QStringLiteral("PDF detalhado, %1").arg(mode.name))
+                pdfs << &series;
+        for (const Series* series : pdfs)
+            QTextStream(stdout) << QStringLiteral("PDF %1, %2 linhas / %3: %4 (linear: %5)\n")
+                                       .arg(mode.name)
+                                       .arg(series->rows)
+                                       .arg(pdfs[0]->rows)
+                                       .arg(Figure(Ratio(series->Seconds(), pdfs[0]->Seconds())))
+                                       .arg(double(series->rows) / pdfs[0]->rows, 0, 'f', 2);
+    }
     return 0;
 }
 
 // A child measures one save; the parent prepares the logs and runs every measure.
 int Dispatch(QStringList args, const QString& program) {
-    if (args.size() == 6 && args[1] == QLatin1String("--medir"))
-        return MeasureOne(args[2], args[3].toInt(), args[4], QDate::fromString(args[5], Qt::ISODate));
-    const bool withFullPdf = !args.removeAll(QStringLiteral("--sem-pdf-completo"));
-    const int rows = args.value(1).toInt();
-    return MeasureAll(program, rows > 0 ? rows : 1000000, args.value(2), withFullPdf);
+    if (args.size() >= 6 && args[1] == QLatin1String("--medir"))
+        return MeasureOne(args[2], args[3].toInt(), args[4], QDate::fromString(args[5], Qt::ISODate),
+                          args.value(6) == QLatin1String("--qt"));
+    Options options;
+    options.fourTimes = !args.removeAll(QStringLiteral("--sem-4x"));
+    options.withQt = args.removeAll(QStringLiteral("--com-qt")) > 0;
+    for (const QString& option : {QStringLiteral("--vezes"), QStringLiteral("--cpus")}) {
+        const qsizetype at = args.indexOf(option);
+        if (at < 0)
+            continue;
+        const QString value = args.value(at + 1);
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+        if (option == QLatin1String("--vezes"))
+            options.turns = std::max(1, value.toInt());
+        else
+            options.cpus = value;
+    }
+    if (const int rows = args.value(1).toInt(); rows > 0)
+        options.rows = rows;
+    options.folder = args.value(2);
+    return MeasureAll(program, options);
 }
 
 } // namespace

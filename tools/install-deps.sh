@@ -19,8 +19,11 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest
     # virtual X server and screenshots
     xvfb xauth imagemagick x11-utils
-    # reading the PDFs back (pdftotext, pdftoppm, pdfinfo, pdffonts)
-    poppler-utils
+    # the report's PDF writer: HarfBuzz's subsetter for the embedded fonts, libdeflate for the
+    # pages (the run-time libraries libharfbuzz-subset0 and libdeflate0 come with them)
+    libharfbuzz-dev libdeflate-dev libharfbuzz-subset0 libdeflate0
+    # reading the PDFs back (pdftotext, pdftoppm, pdfinfo, pdffonts) and checking them (qpdf)
+    poppler-utils qpdf
     # fonts, and FreeType for reading the MS Sans Serif replica's strikes
     fonts-wine fonts-dejavu-core fontconfig libfreetype-dev
 )

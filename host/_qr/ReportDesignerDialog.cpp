@@ -3,6 +3,8 @@
 #include "ReportCsvWriter.h"
 #include "ReportFile.h"
 #include "ReportLayoutReader.h"
+#include "ReportPainterCanvas.h"
+#include "ReportPdfCanvas.h"
 #include "ReportRowQueue.h"
 #include "ReportRows.h"
 #include "_ger/DBGeral.h"
@@ -102,22 +104,21 @@ void TReportDesignerDialog::Run(const TReportLayout& layout,
 // The rows are read here, where the query's connection lives, and painted on a thread of their
 // own, the two side by side: painting a long report is the slower half, and no longer waits for
 // the reading.
-void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintDevice& device) {
+void TReportDesignerDialog::PaintPages(const TReportLayout& layout,
+                                       const std::function<std::unique_ptr<TReportCanvas>()>& makeCanvas) {
     TReportRowQueue rows;
     std::exception_ptr paintFailure;
     const std::unique_ptr<QThread> painting(QThread::create([&] {
         try {
-            TReportPagePainter pages(device, HeadingOf(layout));
+            const std::unique_ptr<TReportCanvas> canvas = makeCanvas();
+            TReportPagePainter pages(*canvas, HeadingOf(layout), progress_);
             try {
                 pages.Paint(layout, rows);
             } catch (...) {
-                // Ending the painter would send a printer the pages drawn so far; a preview
-                // just drops its pages when the dialog closes.
-                if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && !DrawsPreview(*printer))
-                    printer->abort();
+                canvas->Abandon();
                 throw;
             }
-            pages.Finish();
+            canvas->Finish();
         } catch (...) {
             paintFailure = std::current_exception();
             rows.GiveUp();
@@ -139,14 +140,22 @@ void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintD
         std::rethrow_exception(paintFailure);
 }
 
+void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintDevice& device) {
+    PaintPages(layout, [&] { return std::make_unique<TReportPainterCanvas>(device); });
+}
+
 void TReportDesignerDialog::WritePdf(const TReportLayout& layout, const QString& fileName,
                                      const QPageLayout& page) {
     TReportFile file(fileName);
-    {
+    const TPdfDocumentInfo info{HeadingOf(layout).titles.join(QStringLiteral(" - ")),
+                                QStringLiteral("Retaguarda"), QDateTime::currentDateTime()};
+    if (pdfOutput_ == TPdfOutput::Direct && TReportPdfCanvas::Embeds(TReportPagePainter::Fonts(), page)) {
+        PaintPages(layout, [&] { return std::make_unique<TReportPdfCanvas>(file.Device(), page, info); });
+    } else {
         QPdfWriter writer(&file.Device());
         writer.setPageLayout(page);
-        writer.setTitle(HeadingOf(layout).titles.value(0));
-        writer.setCreator(QStringLiteral("Retaguarda"));
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator);
         PaintPages(layout, writer);
     }
     file.Commit();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ReportCanvas.h"
 #include "ReportLayout.h"
 #include "ReportPagePainter.h"
+#include "ReportProgress.h"
 #include "_db/Params.h"
 
 #include <QList>
@@ -9,12 +11,19 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPageLayout;
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 class TReportRows;
+
+// What writes a report's PDF: the runner's own writer, or Qt's PDF engine through QPainter,
+// which is far slower and whose text comes out glyph by glyph. Qt's engine is the one left when
+// the report's fonts cannot be embedded directly (a bitmap or CFF font, a bold that Qt makes).
+enum class TPdfOutput { Direct, QtEngine };
 
 // The report runner of a report screen: it finds the layouts of the screen's report and runs
 // the one chosen, to the printer, to a preview or to a file.
@@ -61,10 +70,18 @@ public:
     // Writes a PDF or a CSV file, after the suffix of its name (.pdf, .csv).
     void SaveAs(int layoutIndex, const QString& fileName);
 
+    void SetPdfOutput(TPdfOutput output) { pdfOutput_ = output; }
+    TPdfOutput PdfOutput() const { return pdfOutput_; }
+    // Told how far the pages of each run have come, and asked whether to stop; none by default.
+    void SetProgress(TReportProgress* progress) { progress_ = progress; }
+
 private:
     TReportHeading HeadingOf(const TReportLayout& layout) const;
     // Runs the layout's query and hands its rows to `render`, which reads them all.
     void Run(const TReportLayout& layout, const std::function<void(TReportRows&)>& render);
+    // Draws the pages on the canvas that makeCanvas makes on the painting thread.
+    void PaintPages(const TReportLayout& layout,
+                    const std::function<std::unique_ptr<TReportCanvas>()>& makeCanvas);
     void PaintPages(const TReportLayout& layout, QPagedPaintDevice& device);
     void WritePdf(const TReportLayout& layout, const QString& fileName, const QPageLayout& page);
     void WriteCsv(const TReportLayout& layout, const QString& fileName);
@@ -73,4 +90,6 @@ private:
     QString title_;
     QStringList headingLines_;
     mutable std::optional<QList<TReportLayout>> layouts_;
+    TPdfOutput pdfOutput_ = TPdfOutput::Direct;
+    TReportProgress* progress_ = nullptr;
 };

@@ -43,6 +43,10 @@ public:
     // Draws the glyphs that wait as one run.
     void Flush(QPainter& painter);
 
+    const QRawFont& RawFont() const { return font_; }
+    // Where a line that starts at origin is put: on the grid of positions.
+    QPointF Snapped(QPointF origin) const { return QPointF(Snapped(origin.x()), Snapped(origin.y())); }
+
 private:
     struct TGlyph {
         // 0 when the character is left to drawText.

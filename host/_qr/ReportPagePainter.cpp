@@ -13,6 +13,9 @@ const QString continued = QStringLiteral(" (continuação)");
 constexpr double cellPaddingMm = 1.2;
 constexpr double gapMm = 2;
 constexpr double lineSpacing = 1.3;
+constexpr double titlePoints = 14;
+constexpr double subtitlePoints = 11;
+constexpr double textPoints = 9;
 // Where glyphs are put in a PDF: a 1200th of an inch, far below what any printer or zoom shows.
 constexpr double glyphGridPerInch = 1200;
 
@@ -39,32 +42,43 @@ double Aligned(double x, double room, double advance, Qt::Alignment alignment) {
 
 } // namespace
 
-TReportPagePainter::TReportPagePainter(QPagedPaintDevice& device, TReportHeading heading)
-    : device_(device)
+TReportPagePainter::TReportPagePainter(TReportCanvas& canvas, TReportHeading heading,
+                                       TReportProgress* progress)
+    : canvas_(canvas)
+    , device_(canvas.Device())
+    , progress_(progress)
     , cellPadding_(Millimetres(cellPaddingMm))
     , heading_(std::move(heading))
-    , title_(StyleOf(14, true))
-    , subtitle_(StyleOf(11, true))
-    , text_(StyleOf(9, false))
-    , bold_(StyleOf(9, true)) {
-    if (!painter_.begin(&device_))
-        throw Exception(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-}
+    , title_(StyleOf(titlePoints, true))
+    , subtitle_(StyleOf(subtitlePoints, true))
+    , text_(StyleOf(textPoints, false))
+    , bold_(StyleOf(textPoints, true)) {}
 
 double TReportPagePainter::Millimetres(double mm) const {
     return mm * device_.logicalDpiY() / 25.4;
 }
 
-TReportPagePainter::TTextStyle TReportPagePainter::StyleOf(double points, bool bold) const {
+QFont TReportPagePainter::FontOf(double points, bool bold) {
     QFont font = QGuiApplication::font();
     font.setPointSizeF(points);
     font.setBold(bold);
     // Ligatures would put "ﬁ" in the place of "fi" in the PDF's text, which searching and
     // copying then miss.
     font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+QList<QFont> TReportPagePainter::Fonts() {
+    return {FontOf(titlePoints, true), FontOf(subtitlePoints, true), FontOf(textPoints, false),
+            FontOf(textPoints, true)};
+}
+
+TReportPagePainter::TTextStyle TReportPagePainter::StyleOf(double points, bool bold) const {
+    const QFont font = FontOf(points, bold);
     const QFontMetricsF metrics(font, &device_);
     // Only a PDF takes glyph runs as text; a preview's pictures and other printers get them
-    // as outlines, and keep drawText.
+    // as outlines, and keep drawText. A PDF written directly lays its pages out on a PDF device
+    // of Qt's too.
     const QPaintEngine* engine = device_.paintEngine();
     std::unique_ptr<TReportGlyphs> glyphs;
     if (engine && engine->type() == QPaintEngine::Pdf)
@@ -121,6 +135,12 @@ void TReportPagePainter::Paint(const TReportLayout& layout, TReportRowQueue& row
                 DrawCell(columns_[column], row.cells[column], text_, columnAlignments_[column]);
             y_ += text_.lineHeight;
         }
+        if (progress_) {
+            progress_->rows.store(count, std::memory_order_relaxed);
+            progress_->pages.store(page_, std::memory_order_relaxed);
+            if (progress_->stopRequested.load(std::memory_order_relaxed))
+                Abort();
+        }
     }
 
     if (count == 0) {
@@ -133,11 +153,8 @@ void TReportPagePainter::Paint(const TReportLayout& layout, TReportRowQueue& row
         DrawLine(QStringLiteral("%1: %2").arg(layout.totalLabel, ReportValueText::CountText(count)), bold_);
     }
     FinishPage();
-}
-
-void TReportPagePainter::Finish() {
-    if (!painter_.end())
-        throw Exception(QStringLiteral("Não foi possível concluir a impressão do relatório."));
+    if (progress_)
+        progress_->pages.store(page_, std::memory_order_relaxed);
 }
 
 void TReportPagePainter::StartPage() {
@@ -159,12 +176,9 @@ void TReportPagePainter::StartPage() {
 
 void TReportPagePainter::FinishPage() {
     const double footTop = device_.height() - text_.lineHeight;
-    FlushGlyphs();
-    painter_.setPen(QPen(Qt::black, Millimetres(0.2)));
-    painter_.drawLine(QPointF(0, footTop), QPointF(device_.width(), footTop));
+    canvas_.DrawLine(QPointF(0, footTop), QPointF(device_.width(), footTop), Millimetres(0.2));
     y_ = footTop;
     DrawLine(QStringLiteral("Página %1").arg(page_), text_, Qt::AlignRight);
-    FlushGlyphs();
 }
 
 // A page that already has rows below its heading goes on to the next when the height does not
@@ -173,7 +187,7 @@ void TReportPagePainter::Reserve(double height) {
     if (y_ + height <= bodyBottom_ || y_ <= bodyTop_)
         return;
     FinishPage();
-    if (!device_.newPage())
+    if (!canvas_.NewPage())
         throw Exception(QStringLiteral("Não foi possível começar a página %1 do relatório.").arg(page_ + 1));
     ++page_;
     StartPage();
@@ -193,7 +207,8 @@ void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const 
     const double baseline = y_ + style.baseline;
     if (style.glyphs && style.glyphs->Lay(text, line_) &&
         (line_.width <= width || style.glyphs->Elide(line_, width))) {
-        QueueGlyphs(style, QPointF(Aligned(span.x + padding, width, line_.width, alignment), baseline));
+        canvas_.DrawGlyphs(*style.glyphs, line_,
+                           QPointF(Aligned(span.x + padding, width, line_.width, alignment), baseline));
         return;
     }
     QString shown = text.simplified();
@@ -209,32 +224,11 @@ void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const 
         }
         x = Aligned(x, width, advance, alignment);
     }
-    FlushGlyphs();
-    if (&style != fontStyle_) {
-        painter_.setFont(style.font);
-        fontStyle_ = &style;
-    }
-    painter_.drawText(QPointF(x, baseline), shown);
-}
-
-void TReportPagePainter::QueueGlyphs(const TTextStyle& style, QPointF origin) {
-    if (queuedGlyphs_ != style.glyphs.get()) {
-        FlushGlyphs();
-        queuedGlyphs_ = style.glyphs.get();
-    }
-    queuedGlyphs_->Queue(line_, origin);
-}
-
-void TReportPagePainter::FlushGlyphs() {
-    if (queuedGlyphs_)
-        queuedGlyphs_->Flush(painter_);
-    queuedGlyphs_ = nullptr;
+    canvas_.DrawText(style.font, QPointF(x, baseline), shown);
 }
 
 void TReportPagePainter::DrawRule() {
-    FlushGlyphs();
-    painter_.setPen(QPen(Qt::black, Millimetres(0.2)));
-    painter_.drawLine(QPointF(0, y_), QPointF(device_.width(), y_));
+    canvas_.DrawLine(QPointF(0, y_), QPointF(device_.width(), y_), Millimetres(0.2));
     y_ += Millimetres(0.5);
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ReportCanvas.h"
 #include "ReportGlyphs.h"
 #include "ReportLayout.h"
+#include "ReportProgress.h"
 #include "ReportRowQueue.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QList>
-#include <QPagedPaintDevice>
-#include <QPainter>
 #include <QStringList>
 
 #include <memory>
@@ -20,28 +20,30 @@ struct TReportHeading {
     QStringList lines;
 };
 
-// Draws a report's rows onto the pages of a printer or a PDF as they are read, so that the
-// pages go out one by one and nothing grows with the number of rows. Every page carries the
+// Draws a report's rows onto the pages of a canvas (a printer, a preview, a PDF) as they are
+// read, so that the pages go out one by one and nothing grows with the number of rows. Every page carries the
 // heading and the columns' headings and ends with its number; groups get their heading
 // (again, marked as continued, at the top of a page that they go on on) and their row count,
 // the report its final row count.
 class TReportPagePainter {
 public:
-    // Starts painting on the device. Raises Exception when the device cannot be painted on.
-    TReportPagePainter(QPagedPaintDevice& device, TReportHeading heading);
+    // progress, when given, is told the rows and pages done after each block of rows, and its
+    // stop request ends the painting.
+    TReportPagePainter(TReportCanvas& canvas, TReportHeading heading, TReportProgress* progress = nullptr);
+
+    // The fonts that the pages are drawn in.
+    static QList<QFont> Fonts();
 
     // Draws every row that comes through the queue; the last page is then complete. Raises
-    // EAbort when the rows stopped short.
+    // EAbort when the rows stopped short or a stop was requested.
     void Paint(const TReportLayout& layout, TReportRowQueue& rows);
-    // Ends the painting, which sends the pages out. Raises Exception when that fails.
-    void Finish();
 
 private:
     struct TSpan {
         double x;
         double width;
     };
-    // A font with its measures on the device, and its glyphs when the device is a PDF.
+    // A font with its measures on the device, and its glyphs when the canvas is a PDF.
     struct TTextStyle {
         QFont font;
         QFontMetricsF metrics;
@@ -51,6 +53,7 @@ private:
         std::unique_ptr<TReportGlyphs> glyphs;
     };
 
+    static QFont FontOf(double points, bool bold);
     TTextStyle StyleOf(double points, bool bold) const;
     double Millimetres(double mm) const;
     void LayOutColumns(const TReportLayout& layout);
@@ -60,15 +63,14 @@ private:
     void Reserve(double height);
     void DrawLine(const QString& text, const TTextStyle& style, Qt::Alignment alignment = Qt::AlignLeft);
     void DrawCell(const TSpan& span, const QString& text, const TTextStyle& style, Qt::Alignment alignment);
-    void QueueGlyphs(const TTextStyle& style, QPointF origin);
-    void FlushGlyphs();
     void DrawRule();
     void OpenGroup(const QString& heading);
     void CloseGroup(const QString& countLabel, int count);
 
-    QPagedPaintDevice& device_;
+    TReportCanvas& canvas_;
+    QPaintDevice& device_;
+    TReportProgress* progress_;
     double cellPadding_ = 0;
-    QPainter painter_;
     TReportHeading heading_;
     const TTextStyle title_, subtitle_, text_, bold_;
     QStringList columnHeadings_;
@@ -79,9 +81,5 @@ private:
     double y_ = 0;
     int page_ = 0;
     QString groupHeading_;
-    // The style whose font the painter has, so that a font is set only when it changes.
-    const TTextStyle* fontStyle_ = nullptr;
-    // The glyphs that wait to be drawn; texts go out in the order they were drawn in.
-    TReportGlyphs* queuedGlyphs_ = nullptr;
     TGlyphLine line_;
 };

@@ -4,6 +4,7 @@
 #include "_ger/SqlCommand.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -68,13 +69,28 @@ int PdfPageCount(const QByteArray& pdf) {
     return count;
 }
 
-bool PdfToTextInstalled() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+bool ToolInstalled(const QString& program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
-namespace {
+bool PdfToTextInstalled() {
+    return ToolInstalled(QStringLiteral("pdftotext"));
+}
 
-QString PdfToText(const QString& option, const QString& path) {
+TToolRun RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    EXPECT_TRUE(finished) << program.toStdString();
+    TToolRun run;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    if (finished && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
+QString PdfText(const QString& path, const QString& option) {
     if (!PdfToTextInstalled())
         return QString();
     QProcess process;
@@ -83,17 +99,22 @@ QString PdfToText(const QString& option, const QString& path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-} // namespace
-
-QString PdfText(const QString& path) {
-    return PdfToText(QStringLiteral("-layout"), path);
+QImage PdfPageImage(const QString& path, int page, int dpi) {
+    const QString prefix = path + QStringLiteral("-pagina%1").arg(page);
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+             QStringLiteral("-l"), QString::number(page), QStringLiteral("-gray"),
+             QStringLiteral("-singlefile"), path, prefix});
+    const QImage image(prefix + QStringLiteral(".pgm"));
+    QFile::remove(prefix + QStringLiteral(".pgm"));
+    return image.convertToFormat(QImage::Format_Grayscale8);
 }
 
 QList<TPdfWord> PdfWords(const QString& path) {
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
     QList<TPdfWord> words;
-    for (auto match = word.globalMatch(PdfToText(QStringLiteral("-bbox"), path)); match.hasNext();) {
+    for (auto match = word.globalMatch(PdfText(path, QStringLiteral("-bbox"))); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
         words << TPdfWord{found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()};
     }

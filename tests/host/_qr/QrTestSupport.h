@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -40,8 +41,9 @@ protected:
 QStringList FilesIn(const QString& folder);
 // The number of pages of a PDF, counted from its page objects.
 int PdfPageCount(const QByteArray& pdf);
-// The text of a PDF as pdftotext gives it; empty when pdftotext is not installed.
-QString PdfText(const QString& path);
+// The text of a PDF as pdftotext gives it (with -layout unless told otherwise); empty when
+// pdftotext is not installed.
+QString PdfText(const QString& path, const QString& option = QStringLiteral("-layout"));
 // A word of a PDF and where it starts and ends across the page, in points.
 struct TPdfWord {
     QString text;
@@ -51,3 +53,12 @@ struct TPdfWord {
 // The words of a PDF as pdftotext finds them, page after page; empty when it is not installed.
 QList<TPdfWord> PdfWords(const QString& path);
 bool PdfToTextInstalled();
+bool ToolInstalled(const QString& program);
+// What a program printed and how it ended.
+struct TToolRun {
+    int exitCode = -1;
+    QString output;
+};
+TToolRun RunTool(const QString& program, const QStringList& arguments);
+// A page of a PDF drawn by pdftoppm, in shades of grey.
+QImage PdfPageImage(const QString& path, int page, int dpi);

@@ -1,0 +1,3 @@
+#include "ReportCanvas.h"
+
+TReportCanvas::~TReportCanvas() = default;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+class QFont;
+class QPaintDevice;
+class TReportGlyphs;
+struct TGlyphLine;
+
+// What a report's pages are drawn on: a printer or a preview through QPainter, or a PDF written
+// directly. The pages are laid out on Device(), in its units, whatever draws them; the drawing
+// calls come in the order of the page's reading.
+class TReportCanvas {
+public:
+    virtual ~TReportCanvas();
+
+    // Its resolution and size are those of the pages; a canvas that draws on no device of Qt's
+    // has one for measuring alone.
+    virtual QPaintDevice& Device() = 0;
+    // A line of glyphs of `glyphs`' font, its baseline starting at origin.
+    virtual void DrawGlyphs(TReportGlyphs& glyphs, const TGlyphLine& line, QPointF origin) = 0;
+    // A text that needs what QPainter::drawText does (shaping, right-to-left, another font for a
+    // missing glyph), its baseline starting at origin.
+    virtual void DrawText(const QFont& font, QPointF origin, const QString& text) = 0;
+    virtual void DrawLine(QPointF from, QPointF to, double width) = 0;
+    // Ends the page and starts the next; false when the device refused.
+    virtual bool NewPage() = 0;
+    // Ends the last page and the document. Raises Exception when that fails.
+    virtual void Finish() = 0;
+    // The run failed: nothing more is drawn, and nothing drawn so far may go out as if complete.
+    virtual void Abandon() {}
+};

@@ -1,0 +1,307 @@
+#include "ReportPdfCanvas.h"
+
+#include "PdfFont.h"
+#include "PdfFontFace.h"
+#include "PdfSyntax.h"
+#include "ReportGlyphs.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// The device's resolution: that of Qt's PDF engine, whose places the pages keep.
+constexpr int deviceDpi = 1200;
+
+QString FontKey(const QRawFont& font, bool withSize) {
+    QString key = font.familyName() + u'\n' + font.styleName() + u'\n' + QString::number(font.weight()) +
+                  u'\n' + QString::number(int(font.style()));
+    if (withSize)
+        key += u'\n' + QString::number(font.pixelSize());
+    return key;
+}
+
+void Append(std::string& out, QByteArrayView bytes) {
+    out.append(bytes.data(), size_t(bytes.size()));
+}
+
+} // namespace
+
+TReportPdfCanvas::TReportPdfCanvas(QIODevice& device, const QPageLayout& page, TPdfDocumentInfo info)
+    : measuring_(&nowhere_)
+    , info_(std::move(info))
+    , file_(device)
+    , pagesObject_(file_.Reserve())
+    , resourcesObject_(file_.Reserve()) {
+    measuring_.setResolution(deviceDpi);
+    measuring_.setPageLayout(page);
+    const QRect full = page.fullRectPoints();
+    const QRect paint = page.paintRectPixels(deviceDpi);
+    mediaBox_ = "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
+    // The device's y goes down the page, PDF's up.
+    const double scale = 72.0 / deviceDpi;
+    deviceToPoints_ = PdfSyntax::Number(scale, 4) + " 0 0 " + PdfSyntax::Number(-scale, 4) + ' ' +
+                      PdfSyntax::Number(paint.left() * scale, 4) + ' ' +
+                      PdfSyntax::Number(full.height() - paint.top() * scale, 4) + " cm\n";
+    StartPage();
+}
+
+TReportPdfCanvas::~TReportPdfCanvas() = default;
+
+bool TReportPdfCanvas::Embeds(const QList<QFont>& fonts, const QPageLayout& page) {
+    QBuffer nowhere;
+    QPdfWriter measuring(&nowhere);
+    measuring.setResolution(deviceDpi);
+    measuring.setPageLayout(page);
+    for (const QFont& font : fonts)
+        if (!TPdfFontFace::Embeddable(QRawFont::fromFont(QFont(font, &measuring))))
+            return false;
+    return true;
+}
+
+TPdfFont* TReportPdfCanvas::FontOf(const QRawFont& font) {
+    const QString key = FontKey(font, true);
+    if (const auto known = fonts_.constFind(key); known != fonts_.constEnd())
+        return known->get();
+    const QString faceKey = FontKey(font, false);
+    auto face = faces_.value(faceKey);
+    if (!face && !faces_.contains(faceKey)) {
+        face = TPdfFontFace::From(font, file_);
+        faces_.insert(faceKey, face);
+    }
+    std::shared_ptr<TPdfFont> made;
+    if (face)
+        made = std::make_shared<TPdfFont>(*face, "F" + QByteArray::number(fonts_.size() + 1),
+                                          font.pixelSize(), file_);
+    fonts_.insert(key, made);
+    return made.get();
+}
+
+TPdfFont* TReportPdfCanvas::FontOf(TReportGlyphs& glyphs) {
+    for (const auto& [known, font] : glyphFonts_)
+        if (known == &glyphs)
+            return font;
+    TPdfFont* font = FontOf(glyphs.RawFont());
+    glyphFonts_.emplace_back(&glyphs, font);
+    return font;
+}
+
+void TReportPdfCanvas::StartPage() {
+    content_.clear();
+    Append(content_, deviceToPoints_);
+    // Qt's pens: square ends, bevelled joins.
+    content_ += "2 J 2 j\n";
+    inText_ = false;
+    currentFont_ = nullptr;
+    lineWidth_ = -1;
+}
+
+// A row's cells share their baseline: they go into one text object, which keeps them together
+// and in their order for whoever reads the text back. The text matrix turns the device's
+// downward y back up, so that the glyphs stand upright.
+void TReportPdfCanvas::MoveTo(QPointF origin, double baseline) {
+    if (inText_ && std::abs(baseline - textBaseline_) < 0.5) {
+        PdfSyntax::AppendNumber(content_, origin.x() - lineStart_.x());
+        content_ += ' ';
+        PdfSyntax::AppendNumber(content_, lineStart_.y() - origin.y());
+        content_ += " Td\n";
+    } else {
+        EndText();
+        content_ += "BT\n1 0 0 -1 ";
+        PdfSyntax::AppendNumber(content_, origin.x());
+        content_ += ' ';
+        PdfSyntax::AppendNumber(content_, origin.y());
+        content_ += " Tm\n";
+        inText_ = true;
+        textBaseline_ = baseline;
+    }
+    lineStart_ = origin;
+}
+
+void TReportPdfCanvas::SelectFont(TPdfFont& font) {
+    if (&font == currentFont_)
+        return;
+    content_ += '/';
+    Append(content_, font.ResourceName());
+    content_ += ' ';
+    PdfSyntax::AppendNumber(content_, font.PixelSize());
+    content_ += " Tf\n";
+    currentFont_ = &font;
+}
+
+void TReportPdfCanvas::EndText() {
+    if (!inText_)
+        return;
+    content_ += "ET\n";
+    inText_ = false;
+}
+
+// The glyphs move by the steps they were laid out with, which the font's widths carry: one
+// string shows the whole cell.
+void TReportPdfCanvas::DrawGlyphs(TReportGlyphs& glyphs, const TGlyphLine& line, QPointF origin) {
+    const QPointF start = glyphs.Snapped(origin);
+    TPdfFont* font = FontOf(glyphs);
+    if (!font) {
+        QPointF at = start;
+        for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
+            FillGlyph(glyphs.RawFont(), line.glyphs[i], at);
+            at.rx() += line.steps[i];
+        }
+        return;
+    }
+    MoveTo(start, start.y());
+    SelectFont(*font);
+    const qsizetype count = line.glyphs.size();
+    const size_t from = content_.size();
+    content_.resize(from + size_t(count) * PdfSyntax::glyphBytes + 5);
+    char* out = content_.data() + from;
+    *out++ = '(';
+    for (qsizetype i = 0; i < count; ++i) {
+        out = PdfSyntax::PutGlyph(out, font->Show(line.glyphs[i], line.steps[i]));
+    }
+    for (const char byte : {')', 'T', 'j', '\n'})
+        *out++ = byte;
+    content_.resize(size_t(out - content_.data()));
+}
+
+// Laid out as QPainter::drawText lays it out (in the application's direction, shaped, with other
+// fonts for what the font lacks), each glyph put where the layout puts it.
+void TReportPdfCanvas::DrawText(const QFont& font, QPointF origin, const QString& text) {
+    QTextLayout layout(text, font, &measuring_);
+    QTextOption option;
+    option.setTextDirection(QGuiApplication::layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const QPointF top(origin.x(), origin.y() - line.ascent());
+    // The line's runs come item by item from left to right, as drawText sends them; the layout's
+    // own would come merged by font and direction.
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        TPdfFont* pdfFont = FontOf(raw);
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = top + positions[i];
+            if (!pdfFont) {
+                FillGlyph(raw, glyphs[i], at);
+                continue;
+            }
+            MoveTo(at, origin.y());
+            SelectFont(*pdfFont);
+            char bytes[PdfSyntax::glyphBytes];
+            content_ += '(';
+            content_.append(bytes,
+                            PdfSyntax::PutGlyph(bytes, pdfFont->Place(glyphs[i], advances.value(i).x())));
+            content_ += ")Tj\n";
+        }
+    }
+}
+
+void TReportPdfCanvas::FillGlyph(const QRawFont& font, unsigned glyph, QPointF origin) {
+    const QPainterPath outline = font.pathForGlyph(glyph).translated(origin);
+    if (outline.isEmpty())
+        return;
+    EndText();
+    const auto point = [&](const QPainterPath::Element& element) {
+        PdfSyntax::AppendNumber(content_, element.x);
+        content_ += ' ';
+        PdfSyntax::AppendNumber(content_, element.y);
+        content_ += ' ';
+    };
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        point(element);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            content_ += "m\n";
+            break;
+        case QPainterPath::LineToElement:
+            content_ += "l\n";
+            break;
+        case QPainterPath::CurveToElement:
+            point(outline.elementAt(++i));
+            point(outline.elementAt(++i));
+            content_ += "c\n";
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    content_ += outline.fillRule() == Qt::OddEvenFill ? "f*\n" : "f\n";
+}
+
+void TReportPdfCanvas::DrawLine(QPointF from, QPointF to, double width) {
+    EndText();
+    if (width != lineWidth_) {
+        PdfSyntax::AppendNumber(content_, width, 3);
+        content_ += " w\n";
+        lineWidth_ = width;
+    }
+    PdfSyntax::AppendNumber(content_, from.x());
+    content_ += ' ';
+    PdfSyntax::AppendNumber(content_, from.y());
+    content_ += " m ";
+    PdfSyntax::AppendNumber(content_, to.x());
+    content_ += ' ';
+    PdfSyntax::AppendNumber(content_, to.y());
+    content_ += " l S\n";
+}
+
+void TReportPdfCanvas::FinishPage() {
+    EndText();
+    const int contents = file_.Reserve();
+    const int page = file_.Reserve();
+    file_.WriteStream(contents, QByteArray(), std::move(content_));
+    content_ = file_.Buffer();
+    file_.WriteObject(page, "<</Type/Page/Parent " + QByteArray::number(pagesObject_) + " 0 R/MediaBox" +
+                                mediaBox_ + "/Resources " + QByteArray::number(resourcesObject_) +
+                                " 0 R/Contents " + QByteArray::number(contents) + " 0 R>>");
+    pages_.push_back(page);
+}
+
+bool TReportPdfCanvas::NewPage() {
+    FinishPage();
+    StartPage();
+    return true;
+}
+
+void TReportPdfCanvas::Finish() {
+    FinishPage();
+    for (const auto& face : std::as_const(faces_))
+        if (face)
+            face->Write(file_);
+    QByteArray fontList;
+    for (const auto& font : std::as_const(fonts_)) {
+        if (!font)
+            continue;
+        font->Write(file_);
+        fontList += PdfSyntax::Name(font->ResourceName()) + ' ' + QByteArray::number(font->Object()) + " 0 R";
+    }
+    file_.WriteObject(resourcesObject_, "<</Font<<" + fontList + ">>/ProcSet[/PDF/Text]>>");
+
+    std::string kids;
+    kids.reserve(pages_.size() * 10);
+    for (const int page : pages_) {
+        kids += std::to_string(page);
+        kids += " 0 R\n";
+    }
+    file_.WriteObject(pagesObject_, "<</Type/Pages/Count " + QByteArray::number(qsizetype(pages_.size())) +
+                                        "/Kids[" + QByteArray::fromStdString(kids) + "]>>");
+    const int catalog = file_.Reserve();
+    file_.WriteObject(catalog, "<</Type/Catalog/Pages " + QByteArray::number(pagesObject_) + " 0 R>>");
+    const int info = file_.Reserve();
+    file_.WriteObject(info, "<</Title" + PdfSyntax::TextString(info_.title) + "/Creator" +
+                                PdfSyntax::TextString(info_.creator) + "/Producer" +
+                                PdfSyntax::TextString(info_.creator) + "/CreationDate" +
+                                PdfSyntax::Date(info_.created) + ">>");
+    file_.Finish(catalog, info);
+}
