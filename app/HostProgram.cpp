@@ -69,6 +69,10 @@ int runCommand(const THostOptions& options) {
             ListPackages(loader, out, errors);
             return 0;
         }
+        // What the packages add to the demonstration database comes with them.
+        TPackageLoader loader(PackageFolders());
+        for (const TPackageProblem& problem : loader.LoadAll())
+            fail(problem.message);
         TDemoDatabase::Write(options.demoDatabase);
         QTextStream(stdout)
             << QStringLiteral("Banco de demonstração gravado em %1.\n").arg(options.demoDatabase);
@@ -97,22 +101,32 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
     TApplication application;
     application.SetHelpFolders(HelpFolders());
 
+    const auto refuseStart = [](const Exception& e) {
+        fail(e.Message());
+        QMessageBox::critical(nullptr, QStringLiteral("Retaguarda"), e.Message());
+        return 1;
+    };
     // The data module exists, connected, before any screen.
     TdtmDBGeral dataModule;
     QString database;
     try {
         database = describeDatabase();
-        dataModule.OpenFromSettings();
     } catch (const Exception& e) {
-        fail(e.Message());
-        QMessageBox::critical(nullptr, QStringLiteral("Retaguarda"), e.Message());
-        return 1;
+        return refuseStart(e);
     }
 
+    // The packages come before the database: on the first start the demonstration database is
+    // written, and what each package adds to it comes with the package.
     TPackageLoader loader(PackageFolders());
     const QList<TPackageProblem> problems = loader.LoadAll();
     for (const TPackageProblem& problem : problems)
         fail(problem.message);
+    try {
+        dataModule.OpenFromSettings();
+    } catch (const Exception& e) {
+        loader.UnloadAll();
+        return refuseStart(e);
+    }
 
     int exitCode = 0;
     {

@@ -8,18 +8,10 @@
 #include "_mrv/Pesqlista.h"
 #include "_mrv/TMessages.h"
 
+#include "lookups/OperationCodes.h"
 #include "module/Cli_acl47100.h"
 
 namespace {
-
-// The operation code of each catalogue entry "MSG<k>", k = 1 to 46.
-const char* const operationCodes[46] = {
-    "TRO_OPE",         "DEV_ITE", "CAN_CUP", "CAN_ULT", "CAN_GEN", "CAN_MES", "CON_SAL", "CUP_DES",
-    "PRO_COM",         "CON_PRE", "REL_FIS", "ADM_TEF", "SAN_CXA", "SUP_CXA", "LEI_X",   "RED_Z",
-    "ABR_GAV",         "OBS_PED", "FEC_CXA", "BLO_CXA", "LIB_MES", "RET_CON", "RET_COV", "RET_TAX",
-    "AGR_MES",         "CAN_AGR", "TRA_MES", "TRA_PRO", "REL_PRO", "PES_PRO", "IMP_TAB", "POS_MES",
-    "RES_MES",         "ALT_PES", "PAR_CNT", "ABE_CXA", "MUL_PRO", "TRO_MER", "CUP_ACR", "TRA_SAL_DEV_SAL",
-    "BLO_PRO_DBQ_PRO", "REI_VEN", "BLO_DIS", "MEN_PRO", "SEL_CLI", "DES_GEN"};
 
 QString operationKey(int index) {
     return QStringLiteral("MSG") + QString::number(index);

@@ -3,24 +3,14 @@
 #include <QList>
 #include <QString>
 
-struct TDemoPerson {
-    QString code;
-    QString name;
-};
-
 struct TDemoBranch {
     QString code; // "0001"...
     QString name;
     int registerCount;
-    int openingHour;
-    int closingHour;
-    bool closedOnSunday;
-    QList<TDemoPerson> operators;
-    QList<TDemoPerson> supervisors; // who authorise the controlled operations
 };
 
-// The demonstration chain of shops and restaurants: its branches, with their opening hours,
-// operators and supervisors.
+// The demonstration chain of shops and restaurants: its branches and their cash registers, the
+// suite's own tables FILIAL and CAIXA in the demonstration database.
 class TDemoChain {
 public:
     static QList<TDemoBranch> Branches();

@@ -1,7 +1,7 @@
 #include "DemoContent.h"
 
 #include "ADOConnection.h"
-#include "DemoLog.h"
+#include "DemoChain.h"
 #include "_rtl/Exceptions.h"
 
 #include <QSqlQuery>
@@ -18,21 +18,6 @@ const char* const schema[] = {
     " CDCAIXA CHAR(3) NOT NULL,"
     " NMCAIXA VARCHAR(30) NOT NULL,"
     " PRIMARY KEY (CDFILIAL, CDCAIXA))",
-    // DTCTRLACES holds text "YYYY-MM-DD HH:MM:SS", which sorts and compares as time does.
-    "CREATE TABLE LOGCTRLACES ("
-    " IDLOGCTRLACES INTEGER NOT NULL PRIMARY KEY,"
-    " CDFILIAL CHAR(4) NOT NULL,"
-    " CDCAIXA CHAR(3) NOT NULL,"
-    " IDCTRLACES VARCHAR(15) NOT NULL,"
-    " DTCTRLACES TIMESTAMP NOT NULL,"
-    " CDOPERADOR VARCHAR(10),"
-    " NMOPERADOR VARCHAR(30),"
-    " CDSUPERVISOR VARCHAR(10),"
-    " NMSUPERVISOR VARCHAR(30),"
-    " DSOBSERVACAO VARCHAR(100),"
-    " FOREIGN KEY (CDFILIAL, CDCAIXA) REFERENCES CAIXA (CDFILIAL, CDCAIXA))",
-    "CREATE INDEX IX_LOGCTRLACES_DATA ON LOGCTRLACES (DTCTRLACES)",
-    "CREATE INDEX IX_LOGCTRLACES_FILIAL ON LOGCTRLACES (CDFILIAL, CDCAIXA)",
 };
 
 class TStatement {
@@ -63,11 +48,7 @@ private:
     QSqlQuery query_;
 };
 
-QVariant NullableText(const QString& text) {
-    return text.isNull() ? QVariant() : QVariant(text);
-}
-
-void WriteRows(TADOConnection& connection, const QList<TDemoBranch>& branches, const QDate& lastDay) {
+void WriteRows(TADOConnection& connection, const QList<TDemoBranch>& branches) {
     for (const char* statement : schema)
         TStatement(connection, QString::fromLatin1(statement)).Run({});
 
@@ -81,27 +62,19 @@ void WriteRows(TADOConnection& connection, const QList<TDemoBranch>& branches, c
             registerInsert.Run(
                 {branch.code, TDemoChain::RegisterCode(number), TDemoChain::RegisterName(number)});
     }
-
-    TStatement logInsert(connection,
-                         QStringLiteral("INSERT INTO LOGCTRLACES (IDLOGCTRLACES, CDFILIAL, CDCAIXA, "
-                                        "IDCTRLACES, DTCTRLACES, CDOPERADOR, NMOPERADOR, CDSUPERVISOR, "
-                                        "NMSUPERVISOR, DSOBSERVACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    int id = 0;
-    for (const TDemoLogEntry& entry : TDemoLog::Generate(branches, lastDay))
-        logInsert.Run({++id, entry.branch->code, TDemoChain::RegisterCode(entry.registerNumber),
-                       entry.operation, entry.stamp, entry.cashier->code, entry.cashier->name,
-                       entry.supervisor->code, entry.supervisor->name, NullableText(entry.note)});
 }
 } // namespace
 
-void TDemoContent::Fill(TADOConnection& connection, const QDate& lastDay) {
+void TDemoContent::Fill(TADOConnection& connection, const QDate& lastDay, const QList<TDemoScript>& scripts) {
     QSqlDatabase db = connection.Database();
     if (!db.transaction())
         throw Exception(connection.Scrub(QStringLiteral("Não foi possível iniciar a gravação dos dados de "
                                                         "demonstração: %1.")
                                              .arg(TADOConnection::EngineReason(db.lastError()))));
     try {
-        WriteRows(connection, TDemoChain::Branches(), lastDay);
+        WriteRows(connection, TDemoChain::Branches());
+        for (const TDemoScript& script : scripts)
+            script.Run(connection, lastDay);
     } catch (...) {
         db.rollback();
         throw;

@@ -61,6 +61,10 @@ QString ReserveTemporaryFile(const QFileInfo& target) {
 } // namespace
 
 void TDemoDatabase::Write(const QString& path) {
+    Write(path, TDemoScript::OfAttachedPackages());
+}
+
+void TDemoDatabase::Write(const QString& path, const QList<TDemoScript>& scripts) {
     const QString alreadyExists = QStringLiteral("o arquivo já existe e não será substituído");
     const QFileInfo target(path);
     if (Exists(target))
@@ -78,7 +82,7 @@ void TDemoDatabase::Write(const QString& path) {
         QSqlQuery mark(connection.Database());
         if (!mark.exec(QStringLiteral("PRAGMA application_id = %1").arg(demonstrationApplicationId)))
             Refuse(path, connection.Scrub(TADOConnection::EngineReason(mark.lastError())));
-        TDemoContent::Fill(connection, QDate::currentDate().addDays(-1));
+        TDemoContent::Fill(connection, QDate::currentDate().addDays(-1), scripts);
         connection.Close();
     }
     // QFile::rename never replaces an existing file, so one that appeared meanwhile is kept.

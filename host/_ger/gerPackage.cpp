@@ -4,7 +4,7 @@ namespace {
 const TPackageRequirement requiredPackages[] = {
     RTL_SUITE_PACKAGE("_rtl"), RTL_SUITE_PACKAGE("_db"), {nullptr, nullptr}};
 const char* const units[] = {"SecretScrub",  "ADOConnection",      "IBDatabase", "IBTransaction",
-                             "PasswordFile", "ConnectionSettings", "DemoChain",  "DemoLog",
+                             "PasswordFile", "ConnectionSettings", "DemoChain",  "DemoScript",
                              "DemoContent",  "DemoDatabase",       "DBGeral",    "SqlCommand",
                              nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion,

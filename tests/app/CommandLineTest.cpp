@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,17 @@ TEST_F(HostCommand, DemoDatabaseIsWrittenOnceAndNeverOverwritten) {
     const QByteArray content = written.readAll();
     written.close();
     EXPECT_TRUE(content.startsWith("SQLite format 3"));
+    {
+        // The module's log, which its package brings, is there beside the suite's tables.
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "escrito");
+        database.setDatabaseName(path);
+        ASSERT_TRUE(database.open());
+        QSqlQuery count("SELECT (SELECT COUNT(*) FROM FILIAL), (SELECT COUNT(*) FROM LOGCTRLACES)", database);
+        ASSERT_TRUE(count.next());
+        EXPECT_EQ(count.value(0).toInt(), 5);
+        EXPECT_GT(count.value(1).toInt(), 3000);
+    }
+    QSqlDatabase::removeDatabase("escrito");
 
     const ProgramRun second = run({"--demo-db", path});
     EXPECT_EQ(second.exitCode, 1);

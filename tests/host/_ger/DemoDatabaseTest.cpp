@@ -1,5 +1,4 @@
 #include "GerTestSupport.h"
-#include "OperationTable.h"
 
 #include "_ger/ADOConnection.h"
 #include "_ger/DemoDatabase.h"
@@ -8,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -52,15 +50,8 @@ TEST_F(GerDemoDatabaseTest, TablesColumnsAndIndexes) {
     EXPECT_EQ(Rows("SELECT name FROM pragma_table_info('FILIAL')"), QStringList({"CDFILIAL", "NMFILIAL"}));
     EXPECT_EQ(Rows("SELECT name FROM pragma_table_info('CAIXA')"),
               QStringList({"CDFILIAL", "CDCAIXA", "NMCAIXA"}));
-    EXPECT_EQ(Rows("SELECT name FROM pragma_table_info('LOGCTRLACES')"),
-              QStringList({"IDLOGCTRLACES", "CDFILIAL", "CDCAIXA", "IDCTRLACES", "DTCTRLACES", "CDOPERADOR",
-                           "NMOPERADOR", "CDSUPERVISOR", "NMSUPERVISOR", "DSOBSERVACAO"}));
     EXPECT_EQ(Rows("SELECT name FROM pragma_table_info('CAIXA') WHERE pk > 0 ORDER BY pk"),
               QStringList({"CDFILIAL", "CDCAIXA"}));
-    EXPECT_EQ(
-        Rows("SELECT DISTINCT i.name FROM pragma_index_list('LOGCTRLACES') l, pragma_index_info(l.name) i "
-             "ORDER BY i.name"),
-        QStringList({"CDCAIXA", "CDFILIAL", "DTCTRLACES"}));
 }
 
 TEST_F(GerDemoDatabaseTest, BranchesAndRegisters) {
@@ -75,51 +66,50 @@ TEST_F(GerDemoDatabaseTest, BranchesAndRegisters) {
                    "[234]");
 }
 
-TEST_F(GerDemoDatabaseTest, LogUsesEveryOperationOfEveryRegister) {
-    const int rows = Number("SELECT COUNT(*) FROM LOGCTRLACES");
-    EXPECT_GE(rows, 3000);
-    EXPECT_LE(rows, 5000);
-    const QStringList logged = Rows("SELECT DISTINCT IDCTRLACES FROM LOGCTRLACES");
-    QSet<QString> operationCodes;
-    for (const TOperation& operation : Operations())
-        operationCodes << operation.code;
-    EXPECT_EQ(QSet<QString>(logged.begin(), logged.end()), operationCodes);
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM LOGCTRLACES L LEFT JOIN CAIXA C "
-                     "ON C.CDFILIAL = L.CDFILIAL AND C.CDCAIXA = L.CDCAIXA WHERE C.CDCAIXA IS NULL"),
-              0);
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM CAIXA C WHERE NOT EXISTS (SELECT 1 FROM LOGCTRLACES L "
-                     "WHERE L.CDFILIAL = C.CDFILIAL AND L.CDCAIXA = C.CDCAIXA)"),
-              0);
-    ExpectAllMatch(Rows("SELECT DISTINCT NMOPERADOR || '|' || NMSUPERVISOR FROM LOGCTRLACES"),
-                   "\\S.*\\|\\S.*");
-}
-
-TEST_F(GerDemoDatabaseTest, LogCoversTheLastFourMonthsInTimeOrder) {
-    ExpectAllMatch(Rows("SELECT DISTINCT DTCTRLACES FROM LOGCTRLACES"),
-                   "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
-    const QDate today = QDate::currentDate();
-    const QString first = Rows("SELECT MIN(DTCTRLACES) FROM LOGCTRLACES").value(0);
-    const QString last = Rows("SELECT MAX(DTCTRLACES) FROM LOGCTRLACES").value(0);
-    EXPECT_GE(first, today.addMonths(-4).toString(Qt::ISODate));
-    EXPECT_LE(first, today.addMonths(-4).addDays(7).toString(Qt::ISODate));
-    EXPECT_LT(last, today.toString(Qt::ISODate));
-    EXPECT_GE(last, today.addDays(-2).toString(Qt::ISODate));
-    // Row identities follow time, as the point of sale would have written them.
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM LOGCTRLACES A JOIN LOGCTRLACES B "
-                     "ON B.IDLOGCTRLACES = A.IDLOGCTRLACES + 1 WHERE B.DTCTRLACES < A.DTCTRLACES"),
-              0);
-}
-
 TEST_F(GerDemoDatabaseTest, SameDayGivesTheSameData) {
     const QString again = folder_.filePath("outro.db");
     TDemoDatabase::Write(again);
     TADOConnection other;
     other.Open({"QSQLITE", {}, -1, again, {}, {}, {}});
-    const QString dump = "SELECT * FROM LOGCTRLACES ORDER BY IDLOGCTRLACES";
+    const QString dump = "SELECT * FROM CAIXA ORDER BY CDFILIAL, CDCAIXA";
     const QStringList first = Rows(dump);
     connection_.Close();
     connection_.Open({"QSQLITE", {}, -1, again, {}, {}, {}});
     EXPECT_EQ(Rows(dump), first);
+}
+
+TEST_F(GerDemoDatabaseTest, CarriesTheDemonstrationMark) {
+    EXPECT_TRUE(TDemoDatabase::IsDemonstration(connection_));
+    EXPECT_NE(Number("PRAGMA application_id"), 0);
+}
+
+// A package's scripts add its own tables after the suite's, with the last day of the history
+// wherever :ULTIMO_DIA stands.
+TEST_F(GerDemoDatabaseTest, ScriptsAddTheirTablesAndFollowTheDay) {
+    const QString path = folder_.filePath("com-roteiros.db");
+    TDemoDatabase::Write(
+        path, {{"TstA: demo/10.sql", "-- a comment first\n"
+                                     "CREATE TABLE VENDA (CDFILIAL CHAR(4), DTVENDA TEXT);\n"
+                                     "INSERT INTO VENDA SELECT CDFILIAL, :ULTIMO_DIA FROM FILIAL;"},
+               {"TstB: demo/10.sql", "UPDATE VENDA SET DTVENDA = DATE(:ULTIMO_DIA, '-1 day') "
+                                     "WHERE CDFILIAL = '0001';"}});
+    connection_.Close();
+    connection_.Open({"QSQLITE", {}, -1, path, {}, {}, {}});
+    const QDate lastDay = QDate::currentDate().addDays(-1);
+    EXPECT_EQ(Rows("SELECT CDFILIAL || ' ' || DTVENDA FROM VENDA ORDER BY 1").mid(0, 2),
+              QStringList({"0001 " + lastDay.addDays(-1).toString(Qt::ISODate),
+                           "0002 " + lastDay.toString(Qt::ISODate)}));
+}
+
+TEST_F(GerDemoDatabaseTest, AFailingScriptIsNamedAndLeavesNothing) {
+    const QString path = folder_.filePath("falha.db");
+    const QString message = FailureOf([&] {
+        TDemoDatabase::Write(path, {{"TstA: demo/10.sql", "CREATE TABLE VENDA (X);"},
+                                    {"TstB: demo/20.sql", "INSERT INTO TABELA_QUE_NAO_HA VALUES (1);"}});
+    });
+    ExpectContainsAll(message, {"TstB: demo/20.sql", "TABELA_QUE_NAO_HA"});
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"demo.db"}));
 }
 
 TEST_F(GerDemoDatabaseTest, ExistingFileIsNeverWrittenOver) {

@@ -2,6 +2,7 @@
 
 #include "_ger/DemoDatabase.h"
 #include "_ger/SqlCommand.h"
+#include "_rtl/PackageRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,12 @@ QString QrFolderTest::WriteLayout(const QString& reportCode, const QString& file
 
 void QrRunTest::SetUp() {
     QrFolderTest::SetUp();
+    // A package of the tests' own brings the log, as the module does in the program.
+    TLibModule package;
+    package.name = QStringLiteral("qrteste");
+    TPackageRegistry::Instance().Register(package);
     TDemoDatabase::Write(PathIn(QStringLiteral("demo.db")));
+    TPackageRegistry::Instance().Unregister(package.name);
     dataModule.OpenFromSettings();
     WriteLayout(QStringLiteral("LogTeste"), QStringLiteral("01-log-por-filial.json"),
                 ReadBytes(QStringLiteral(QR_SAMPLE_REPORTS "/LogTeste/01-log-por-filial.json")));
