@@ -25,14 +25,18 @@ QString QrFolderTest::WriteLayout(const QString& reportCode, const QString& file
     return path;
 }
 
-void QrRunTest::SetUp() {
-    QrFolderTest::SetUp();
+void WriteDemoDatabaseWithLog(const QString& path) {
     // A package of the tests' own brings the log, as the module does in the program.
     TLibModule package;
     package.name = QStringLiteral("qrteste");
     TPackageRegistry::Instance().Register(package);
-    TDemoDatabase::Write(PathIn(QStringLiteral("demo.db")));
+    TDemoDatabase::Write(path);
     TPackageRegistry::Instance().Unregister(package.name);
+}
+
+void QrRunTest::SetUp() {
+    QrFolderTest::SetUp();
+    WriteDemoDatabaseWithLog(PathIn(QStringLiteral("demo.db")));
     dataModule.OpenFromSettings();
     WriteLayout(QStringLiteral("LogTeste"), QStringLiteral("01-log-por-filial.json"),
                 ReadBytes(QStringLiteral(QR_SAMPLE_REPORTS "/LogTeste/01-log-por-filial.json")));

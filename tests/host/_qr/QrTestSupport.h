@@ -21,6 +21,10 @@ protected:
     QString WriteLayout(const QString& reportCode, const QString& fileName, const QByteArray& json) const;
 };
 
+// The demonstration database with a log of the tests' own (resources/demo/10-log.sql): four rows
+// a day at every register over the last 120 days.
+void WriteDemoDatabaseWithLog(const QString& path);
+
 // Besides: the demo database, the data module open on it and the sample layout
 // (report "LogTeste", layout 0: the log by branch, filtered by branch, register and period).
 class QrRunTest : public QrFolderTest {

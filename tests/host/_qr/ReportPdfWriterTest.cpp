@@ -1,6 +1,5 @@
 #include "QrTestSupport.h"
 
-#include "_ger/DemoDatabase.h"
 #include "_qr/PdfFontFace.h"
 #include "_qr/ReportPdfCanvas.h"
 #include "_qr/ReportProgress.h"
@@ -65,7 +64,7 @@ void Exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {})
 // The demonstration database's branches and registers with a log of their own: the hard texts
 // in a branch whose names are hard too, and rows one a day for the page breaks.
 void WriteLog(const QString& path) {
-    TDemoDatabase::Write(path);
+    WriteDemoDatabaseWithLog(path);
     {
         QSqlDatabase database =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pdf-log"));
