@@ -80,7 +80,9 @@ Qt::ItemFlags TDataSetCheckModel::flags(const QModelIndex& index) const {
 bool TDataSetCheckModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != CheckColumn || role != Qt::CheckStateRole)
         return false;
-    const bool checked = value.value<Qt::CheckState>() == Qt::Checked;
+    // Read as a number: asking for the enumeration would register its type with Qt from this
+    // package, and Qt would keep that registration after the package is unloaded.
+    const bool checked = value.toInt() == Qt::Checked;
     if (!SetChecked(DataSetRow(index.row()), checked))
         return true;
     emit dataChanged(index, index, {Qt::CheckStateRole});

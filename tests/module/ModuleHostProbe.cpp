@@ -6,10 +6,17 @@
 #include "_vcl/TApplication.h"
 #include "_vcl/TForm.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -75,6 +82,27 @@ const char* ProbeError() {
 
 void ProbeIniProc() {
     reinterpret_cast<void (*)()>(host->loader->Routine(module, QStringLiteral("IniProc")))();
+}
+
+const char* ProbePickFirstOperation() {
+    TForm* screen = host->application.Forms().value(0);
+    if (!screen)
+        return keep(QStringLiteral("(no screen)"));
+    screen->findChild<QRadioButton*>(QStringLiteral("rbtListaPermissao"))->click();
+    bool opened = false;
+    // The lookup is modal: it is answered from inside its own event loop.
+    QTimer::singleShot(0, [&opened] {
+        QWidget* lookup = QApplication::activeModalWidget();
+        if (!lookup)
+            return;
+        opened = true;
+        QAbstractItemModel* rows = lookup->findChild<QTableView*>()->model();
+        rows->setData(rows->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        lookup->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    screen->findChild<QAbstractButton*>(QStringLiteral("btnPermissao"))->click();
+    return opened ? keep(*moduleVariable<QString>("_ZN12Cli_acl4710011stPermissaoE"))
+                  : keep(QStringLiteral("(no lookup)"));
 }
 
 bool ProbeCloseScreens() {

@@ -19,6 +19,10 @@ const char* ProbeError();
 
 // Calls the module's exported IniProc.
 void ProbeIniProc();
+// On the open screen: the operation filter's list choice, then its lookup, in which the
+// first operation is checked and OK pressed; gives what the lookup wrote into the module's
+// choice, or "(no lookup)" when none opened.
+const char* ProbePickFirstOperation();
 // Closes every open screen as the user would and waits until the screens are destroyed.
 bool ProbeCloseScreens();
 

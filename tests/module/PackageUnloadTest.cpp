@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLibrary>
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,20 @@ bool IsMapped(const char* package) {
     if (handle)
         dlclose(handle);
     return handle != nullptr;
+}
+
+// The custom types registered with Qt whose description lies in no loaded library: Qt keeps
+// what a library registered after the library is gone, and reads it at the next look-up.
+QList<int> TypesLeftBehind() {
+    QList<int> left;
+    // Qt numbers the types it is given one after another from QMetaType::User on, and this
+    // program takes none back: the first number not given ends the list.
+    for (int id = QMetaType::User + 1; QMetaType::isRegistered(id); ++id) {
+        Dl_info where{};
+        if (!dladdr(QMetaType(id).iface(), &where))
+            left.append(id);
+    }
+    return left;
 }
 
 const char* const loadTimeState =
@@ -47,6 +63,7 @@ TEST(PackageUnload, TheLastReleaseUnmapsEveryPackageAndTheNextLoadStartsAtTheLoa
     auto error = probe.Resolve<decltype(ProbeError)>("ProbeError");
     auto iniProc = probe.Resolve<decltype(ProbeIniProc)>("ProbeIniProc");
     auto closeScreens = probe.Resolve<decltype(ProbeCloseScreens)>("ProbeCloseScreens");
+    auto pickFirstOperation = probe.Resolve<decltype(ProbePickFirstOperation)>("ProbePickFirstOperation");
     auto moduleState = probe.Resolve<decltype(ProbeModuleState)>("ProbeModuleState");
     auto registered = probe.Resolve<decltype(ProbeRegisteredPackages)>("ProbeRegisteredPackages");
     ASSERT_FALSE(HasFailure());
@@ -62,12 +79,15 @@ TEST(PackageUnload, TheLastReleaseUnmapsEveryPackageAndTheNextLoadStartsAtTheLoa
         iniProc();
         EXPECT_STREQ(moduleState(),
                      "frmLogCtrlAces=set boIdCriado=1 boPrimVez=1 stFilial='T' stCaixa='T' stPermissao='T'");
+        // What the screen registers with Qt as it is used must not outlive the package.
+        EXPECT_STREQ(pickFirstOperation(), "TRO_OPE");
         ASSERT_TRUE(closeScreens());
 
         ASSERT_TRUE(unload("Pkg_acl47100")) << error();
         for (const char* package : modulePackages)
             EXPECT_FALSE(IsMapped(package)) << package << " is still mapped after its last release";
         EXPECT_STREQ(registered(), "_rtl,_vcl");
+        EXPECT_EQ(TypesLeftBehind(), QList<int>());
     }
     stop();
 
