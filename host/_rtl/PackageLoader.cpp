@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QVersionNumber>
 
+#include <algorithm>
 #include <dlfcn.h>
 
 namespace {
@@ -198,6 +199,16 @@ void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QSt
         throw;
     }
 
+    // Opened before what it requires, the package brings those libraries in with itself, and
+    // they bind to its copies of the inline and template code that both carry: the dynamic
+    // loader would then keep the package mapped for them after its own release. It is opened
+    // again once what it requires is loaded, and then binds to them instead.
+    const bool openedBeforeItsRequirements =
+        std::any_of(description.requiredPackages.cbegin(), description.requiredPackages.cend(),
+                    [this](const QString& required) { return !Find(required); });
+    if (openedBeforeItsRequirements)
+        library->unload();
+
     inProgress.append(name);
     QStringList acquired;
     auto releaseAcquired = [&] {
@@ -233,6 +244,14 @@ void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QSt
         }
     }
     inProgress.removeAll(name);
+    if (openedBeforeItsRequirements) {
+        try {
+            library = Open(name, requiredBy);
+        } catch (...) {
+            releaseAcquired();
+            throw;
+        }
+    }
 
     auto initialize = reinterpret_cast<TPackageProc>(resolveOwn(*library, "Initialize"));
     auto finalize = reinterpret_cast<TPackageProc>(resolveOwn(*library, "Finalize"));

@@ -70,9 +70,15 @@ TEST(PackageUnload, TheLastReleaseUnmapsEveryPackageAndTheNextLoadStartsAtTheLoa
 
     start(RETAGUARDA_PACKAGES_DIR);
     EXPECT_STREQ(registered(), "_rtl,_vcl");
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
+    // The module alone; then beside the base screen's package, which the host loaded as well
+    // and keeps after the module goes; then alone again.
+    for (const char* heldBeside :
+         {static_cast<const char*>(nullptr), "_frm", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(heldBeside ? heldBeside : "alone");
         ASSERT_TRUE(load("Pkg_acl47100")) << error();
+        if (heldBeside) {
+            ASSERT_TRUE(load(heldBeside)) << error();
+        }
         EXPECT_STREQ(registered(), "Pkg_acl47100,_db,_frm,_ger,_lib,_mrv,_qr,_rtl,_vcl");
         EXPECT_STREQ(moduleState(), loadTimeState);
 
@@ -84,6 +90,12 @@ TEST(PackageUnload, TheLastReleaseUnmapsEveryPackageAndTheNextLoadStartsAtTheLoa
         ASSERT_TRUE(closeScreens());
 
         ASSERT_TRUE(unload("Pkg_acl47100")) << error();
+        EXPECT_FALSE(IsMapped("Pkg_acl47100")) << "the module is still mapped after its release";
+        if (heldBeside) {
+            EXPECT_TRUE(IsMapped(heldBeside));
+            EXPECT_STREQ(registered(), "_db,_frm,_ger,_mrv,_qr,_rtl,_vcl");
+            ASSERT_TRUE(unload(heldBeside)) << error();
+        }
         for (const char* package : modulePackages)
             EXPECT_FALSE(IsMapped(package)) << package << " is still mapped after its last release";
         EXPECT_STREQ(registered(), "_rtl,_vcl");
