@@ -118,7 +118,9 @@ void TADOIBQuery::TakeParamsFromTexts() {
     kept.reserve(static_cast<size_t>(names.size()));
     for (const QString& name : names) {
         const TParam* existing = params_.FindParam(name);
-        kept.push_back(existing ? *existing : TParam(ftUnknown, name));
+        // The suite's queries take their codes and flags as texts: a parameter that the texts
+        // declare is a text parameter from the start, before any value is assigned.
+        kept.push_back(existing ? *existing : TParam(ftString, name));
     }
     params_.Clear();
     for (const TParam& param : kept)

@@ -21,8 +21,9 @@
 //
 // Each text is kept line by line as given and its lines are joined with line breaks when it
 // runs. With ParamCheck the parameter collection follows the texts: every name that any of
-// them holds, once, each in its place after the name it follows in its text; a parameter
-// that stays keeps its value. A parameter left without a value goes to the engine as a null.
+// them holds, once, each in its place after the name it follows in its text, as a text
+// parameter; a parameter that stays keeps its value and type. A parameter left without a
+// value goes to the engine as a null.
 class TADOIBQuery : public QObject {
     Q_OBJECT
 

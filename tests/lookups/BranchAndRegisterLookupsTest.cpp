@@ -38,6 +38,24 @@ struct Lookups : LogScreen {
     }
 };
 
+// The screen's queries declare their parameters in this order, all of them text parameters
+// before the first click gives them a value.
+TEST_F(Lookups, TheQueriesDeclareTextParameters) {
+    const struct {
+        TADOIBQuery* query;
+        QStringList names;
+    } queries[] = {{screen->qryFilial, {"P_CDFILIAL", "P_TCDFILIAL"}},
+                   {screen->qryCaixa, {"P_CDFILIAL", "P_CDLOJA", "P_TCDFILIAL"}}};
+    for (const auto& q : queries) {
+        QStringList names;
+        for (int i = 0; i < q.query->Params().Count(); ++i) {
+            names << q.query->Params()[i].Name();
+            EXPECT_EQ(q.query->Params()[i].DataType(), ftString) << names.last().toStdString();
+        }
+        EXPECT_EQ(names, q.names);
+    }
+}
+
 TEST_F(Lookups, BranchLookupOffersEveryBranchAndStoresThePickedCodes) {
     LogScreenTest::Pick(screen->rbtListaFilial);
     Cli_acl47100::stFilial = "0002"; // picked before: offered checked, among every branch

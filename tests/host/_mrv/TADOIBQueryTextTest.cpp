@@ -84,6 +84,24 @@ TEST_F(MrvADOIBQueryText, ParametersAreTakenFromEveryText) {
     EXPECT_TRUE(failure.contains("P_CDLOJA")) << failure;
 }
 
+// The parameters that the texts declare are text parameters from the start, not of a type
+// that only the first value decides; one that a later text adds is one too, and a value keeps
+// the type.
+TEST_F(MrvADOIBQueryText, DeclaredParametersAreTextParametersBeforeAnyValue) {
+    TADOIBQuery& qryCaixa = lookups.qryCaixa;
+    for (const TADOIBQuery* query : {&lookups.qryFilial, &lookups.qryCaixa})
+        for (int i = 0; i < query->Params().Count(); ++i) {
+            const TParam& param = query->Params()[i];
+            EXPECT_EQ(param.DataType(), ftString) << param.Name().toStdString();
+            EXPECT_TRUE(param.IsNull()) << param.Name().toStdString();
+        }
+    qryCaixa.ParamByName("P_TCDFILIAL").setAsString("T");
+    qryCaixa.setSQL_IB({"SELECT :P_CDFILIAL, :P_NOVO, :P_TCDFILIAL FROM CAIXA"});
+    EXPECT_EQ(qryCaixa.ParamByName("P_NOVO").DataType(), ftString);
+    EXPECT_EQ(qryCaixa.ParamByName("P_TCDFILIAL").DataType(), ftString);
+    EXPECT_EQ(qryCaixa.ParamByName("P_TCDFILIAL").AsString(), "T");
+}
+
 TEST_F(MrvADOIBQueryText, WithoutParamCheckTheDeclaredParametersStay) {
     TADOIBQuery query;
     query.setParamCheck(false);
