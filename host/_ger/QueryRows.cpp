@@ -4,6 +4,8 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
 
@@ -18,11 +20,56 @@ sqlite3_stmt* SqliteStatementOf(const QSqlQuery& query) {
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
+// Whether a column of the driver's type is of a fixed width: the type codes are each engine's
+// own, as its driver reports them (Firebird's SQL_TEXT with or without its null flag,
+// MariaDB's MYSQL_TYPE_STRING, Oracle's SQLT_AFC, ODBC's SQL_CHAR and SQL_WCHAR).
+bool FixedWidthType(QSqlDriver::DbmsType engine, int type) {
+    switch (engine) {
+    case QSqlDriver::Interbase:
+        return (type & ~1) == 452;
+    case QSqlDriver::MySqlServer:
+        return type == 254;
+    case QSqlDriver::Oracle:
+        return type == 96;
+    case QSqlDriver::MSSqlServer:
+    case QSqlDriver::Sybase:
+        return type == 1 || type == -8;
+    default:
+        return false;
+    }
+}
+
+// SQLite keeps a text as it was written whatever the column's type; a CHAR column is one of a
+// fixed width all the same, as on the engines that pad it.
+bool FixedWidthDeclaration(const char* declared) {
+    const QByteArray type = QByteArray(declared).trimmed().toUpper();
+    return (type.startsWith("CHAR") || type.startsWith("NCHAR")) && !type.contains("VARYING");
+}
+
+std::vector<bool> PaddedColumns(const QSqlQuery& query, sqlite3_stmt* statement) {
+    const QSqlRecord record = query.record();
+    std::vector<bool> padded(static_cast<size_t>(record.count()));
+    const QSqlDriver::DbmsType engine = query.driver() ? query.driver()->dbmsType() : QSqlDriver::UnknownDbms;
+    for (int column = 0; column < record.count(); ++column)
+        padded[static_cast<size_t>(column)] =
+            statement ? FixedWidthDeclaration(sqlite3_column_decltype(statement, column))
+                      : FixedWidthType(engine, record.field(column).typeID());
+    return padded;
+}
+
+void DropPadding(QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+}
+
 } // namespace
 
 TQueryRows::TQueryRows(QSqlQuery& query)
     : query_(query)
-    , statement_(SqliteStatementOf(query)) {}
+    , statement_(SqliteStatementOf(query))
+    , padded_(PaddedColumns(query, statement_)) {}
 
 bool TQueryRows::Next() {
     if (!statement_)
@@ -49,8 +96,17 @@ bool TQueryRows::Next() {
 }
 
 QVariant TQueryRows::Value(int column) const {
-    if (!statement_)
-        return query_.value(column);
+    const bool padded =
+        column >= 0 && static_cast<size_t>(column) < padded_.size() && padded_[static_cast<size_t>(column)];
+    if (!statement_) {
+        QVariant value = query_.value(column);
+        if (padded && value.typeId() == QMetaType::QString && !value.isNull()) {
+            QString text = value.toString();
+            DropPadding(text);
+            value = text;
+        }
+        return value;
+    }
     switch (sqlite3_column_type(statement_, column)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
@@ -61,10 +117,14 @@ QVariant TQueryRows::Value(int column) const {
                                    sqlite3_column_bytes(statement_, column)));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
-    default:
-        return QVariant(
+    default: {
+        QString text =
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
-                              sqlite3_column_bytes(statement_, column)));
+                              sqlite3_column_bytes(statement_, column));
+        if (padded)
+            DropPadding(text);
+        return QVariant(text);
+    }
     }
 }
 

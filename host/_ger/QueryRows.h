@@ -14,6 +14,11 @@ struct sqlite3_stmt;
 // of a long list. The values are those that the driver gives. On other engines the rows come
 // through the query itself. Once a query is read through this class, read it through nothing
 // else.
+//
+// A text of a fixed-width column (CHAR) comes without the blanks that pad it to the column's
+// width: they belong to the column, not to the value. Firebird pads a CHAR(4) code to 16
+// characters on a UTF-8 connection, and a code read that way would be stored, compared and
+// printed with its blanks.
 class TQueryRows {
 public:
     explicit TQueryRows(QSqlQuery& query);
@@ -35,6 +40,8 @@ private:
 
     QSqlQuery& query_;
     sqlite3_stmt* statement_ = nullptr;
+    // Per column of the result: whether it is of a fixed width, its texts padded with blanks.
+    std::vector<bool> padded_;
     bool started_ = false;
     QSqlError failure_;
     mutable std::vector<TLastText> lastTexts_;

@@ -19,11 +19,12 @@ using TestSupport::MessageBoxWatch;
 
 namespace {
 
-// Branch 0003 has no register; register 0009/001 belongs to no branch of FILIAL. Rows go in
-// out of order, so that only the queries put them in order.
+// The suite's schema, codes in CHAR columns. Branch 0003 has no register; register 0009/001
+// belongs to no branch of FILIAL. Rows go in out of order, so that only the queries put them
+// in order.
 const QStringList fixture = {
-    "CREATE TABLE FILIAL (CDFILIAL VARCHAR(4) NOT NULL PRIMARY KEY, NMFILIAL VARCHAR(30))",
-    "CREATE TABLE CAIXA (CDFILIAL VARCHAR(4) NOT NULL, CDCAIXA VARCHAR(3) NOT NULL, NMCAIXA VARCHAR(30), "
+    "CREATE TABLE FILIAL (CDFILIAL CHAR(4) NOT NULL PRIMARY KEY, NMFILIAL VARCHAR(30))",
+    "CREATE TABLE CAIXA (CDFILIAL CHAR(4) NOT NULL, CDCAIXA CHAR(3) NOT NULL, NMCAIXA VARCHAR(30), "
     "PRIMARY KEY (CDFILIAL, CDCAIXA))",
     "INSERT INTO FILIAL VALUES ('0004', 'Filial Norte')",
     "INSERT INTO FILIAL VALUES ('0001', 'Matriz São Paulo')",

@@ -85,6 +85,18 @@ TEST_F(GerQueryRows, ReadsABoundQueryFromItsFirstRow) {
     EXPECT_EQ(rows, (TRows{{QString("0001")}, {QString("0003")}}));
 }
 
+// A CHAR column's blanks pad the value to the column's width and are no part of it, whatever
+// the engine keeps; a VARCHAR's and an expression's blanks are the value's own.
+TEST_F(GerQueryRows, TextsOfFixedWidthColumnsComeWithoutTheirPadding) {
+    QSqlQuery setup(dataModule.adcGeral->Database());
+    for (const char* sql : {"CREATE TABLE CODIGOS (FIXO CHAR(6), NACIONAL NCHAR(6), VARIAVEL VARCHAR(6), "
+                            "VARIANTE CHARACTER VARYING(6))",
+                            "INSERT INTO CODIGOS VALUES ('01  ', ' 02 ', '03  ', '04  ')"})
+        ASSERT_TRUE(setup.exec(sql)) << setup.lastError().text().toStdString();
+    EXPECT_EQ(ThroughTheReader("SELECT FIXO, NACIONAL, VARIAVEL, VARIANTE, FIXO || '|' FROM CODIGOS"),
+              (TRows{{QString("01"), QString(" 02"), QString("03  "), QString("04  "), QString("01  |")}}));
+}
+
 // abs() of the smallest integer fails on its row, after the first rows have been read (in the
 // table's order: a sort would compute every row before the first).
 TEST_F(GerQueryRows, AFailureHalfWayIsRaisedNotPassedForAShortList) {
