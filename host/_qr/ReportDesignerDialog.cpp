@@ -96,7 +96,7 @@ void TReportDesignerDialog::Run(const TReportLayout& layout,
     if (cancel)
         Abort();
     QSqlQuery query = SqlCommand::Open(text, params, true);
-    TReportRows rows(query, layout);
+    TReportRows rows(query, layout, lookupValues_);
     render(rows);
     rows.CheckFetched();
 }

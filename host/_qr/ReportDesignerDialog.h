@@ -4,8 +4,10 @@
 #include "ReportLayout.h"
 #include "ReportPagePainter.h"
 #include "ReportProgress.h"
+#include "ReportRows.h"
 #include "_db/Params.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,7 +20,6 @@ class QPageLayout;
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
-class TReportRows;
 
 // What writes a report's PDF: the runner's own writer, or Qt's PDF engine through QPainter,
 // which is far slower and whose text comes out glyph by glyph. Qt's engine is the one left when
@@ -55,6 +56,13 @@ public:
     void SetHeadingLines(const QStringList& lines) { headingLines_ = lines; }
     QStringList HeadingLines() const { return headingLines_; }
 
+    // The values of a lookup field of the layouts (TReportLookup), by the value of its key;
+    // a layout that shows a lookup field runs only once the field has its values here.
+    void SetLookupValues(const QString& field, const QHash<QString, QString>& values) {
+        lookupValues_.insert(field, values);
+    }
+    QHash<QString, QString> LookupValues(const QString& field) const { return lookupValues_.value(field); }
+
     // Raised before every query opens, with the parameters that its text declares, to be
     // given their values. The Boolean starts false; a handler that sets it ends the run
     // quietly, before the query opens.
@@ -89,6 +97,7 @@ private:
     QString reportCode_;
     QString title_;
     QStringList headingLines_;
+    TLookupValues lookupValues_;
     mutable std::optional<QList<TReportLayout>> layouts_;
     TPdfOutput pdfOutput_ = TPdfOutput::Direct;
     TReportProgress* progress_ = nullptr;

@@ -43,6 +43,8 @@ public:
         layout.columns = Columns(root.value(QStringLiteral("columns")));
         if (root.contains(QStringLiteral("group")))
             layout.group = Group(root.value(QStringLiteral("group")));
+        if (root.contains(QStringLiteral("lookups")))
+            layout.lookups = Lookups(root.value(QStringLiteral("lookups")));
         layout.totalLabel = Text(root, QStringLiteral("total"), defaultTotalLabel);
         return layout;
     }
@@ -192,8 +194,36 @@ private:
         TReportGroup group;
         group.field = RequiredText(item, QStringLiteral("field"), QStringLiteral("o campo do agrupamento"));
         group.heading = Text(item, QStringLiteral("heading"), QStringLiteral("{%1}").arg(group.field));
+        CheckOptionalParts(group.heading);
         group.countLabel = Text(item, QStringLiteral("count"), defaultCountLabel);
         return group;
+    }
+
+    // The parts between [ and ] of a group's heading neither nest nor stay open.
+    void CheckOptionalParts(const QString& heading) const {
+        int depth = 0;
+        for (const QChar c : heading) {
+            depth += c == QLatin1Char('[') ? 1 : c == QLatin1Char(']') ? -1 : 0;
+            if (depth < 0 || depth > 1)
+                break;
+        }
+        if (depth != 0)
+            Refuse(QStringLiteral("o cabeçalho do agrupamento tem \"[\" e \"]\" desencontrados"));
+    }
+
+    QList<TReportLookup> Lookups(const QJsonValue& value) const {
+        if (!value.isObject())
+            Refuse(QStringLiteral("as pesquisas (\"lookups\") devem ser um objeto"));
+        QList<TReportLookup> lookups;
+        const QJsonObject items = value.toObject();
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            if (!it.value().isObject())
+                Refuse(QStringLiteral("a pesquisa \"%1\" deve ser um objeto").arg(it.key()));
+            const QString key = RequiredText(it.value().toObject(), QStringLiteral("key"),
+                                             QStringLiteral("a chave da pesquisa \"%1\"").arg(it.key()));
+            lookups << TReportLookup{it.key(), key};
+        }
+        return lookups;
     }
 
     QString path_;

@@ -27,8 +27,13 @@
 //     ],                                    (default 2); none: after the value's own type
 //     "group": {                            optional: rows with the same value of "field",
 //       "field": "CDFILIAL",                which the query orders, form a group
-//       "heading": "Filial {CDFILIAL} - {NMFILIAL}",   above each group; {FIELD} is replaced
-//       "count": "Registros da filial" },   by the group's value; "count" labels its row count
+//       "heading": "Filial {CDFILIAL}[ - {NMFILIAL}]",  above each group; {FIELD} is replaced
+//                                           by the group's value, a part in [ ] is left out
+//                                           when none of its fields has a value
+//       "count": "Registros da filial" },   labels the group's row count
+//     "lookups": {                          optional: fields that the query does not give,
+//       "DSCTRLACES": {"key": "IDCTRLACES"} looked up by the value of the query's "key" among
+//     },                                    the values the screen gives (see TReportLookup)
 //     "total": "Total de registros"         labels the final row count
 //   }
 class TReportLayoutReader {

@@ -5,32 +5,68 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-TReportRows::TReportRows(QSqlQuery& query, const TReportLayout& layout)
+TReportRows::TReportRows(QSqlQuery& query, const TReportLayout& layout, const TLookupValues& lookupValues)
     : query_(query)
     , reader_(query)
-    , layout_(layout) {
+    , layout_(layout)
+    , lookupValues_(lookupValues) {
     for (const TReportColumn& column : layout.columns)
-        columnIndexes_ << FieldIndex(column.field);
+        columnSources_ << SourceOf(column.field);
     if (!layout.Grouped())
         return;
-    groupIndex_ = FieldIndex(layout.group.field);
-    static const QRegularExpression mark(QStringLiteral(R"(\{([^{}]+)\})"));
+    groupSource_ = SourceOf(layout.group.field);
+    static const QRegularExpression optionalPart(QStringLiteral(R"(\[([^\[\]]*)\])"));
+    const QString& heading = layout.group.heading;
     qsizetype from = 0;
-    for (const QRegularExpressionMatch& match : mark.globalMatch(layout.group.heading)) {
-        headingPieces_ << layout.group.heading.mid(from, match.capturedStart() - from);
-        headingFields_ << FieldIndex(match.captured(1));
+    for (const QRegularExpressionMatch& match : optionalPart.globalMatch(heading)) {
+        AddHeadingPart(heading.mid(from, match.capturedStart() - from), false);
+        AddHeadingPart(match.captured(1), true);
         from = match.capturedEnd();
     }
-    headingPieces_ << layout.group.heading.mid(from);
-    headingFields_ << -1;
+    AddHeadingPart(heading.mid(from), false);
 }
 
-int TReportRows::FieldIndex(const QString& field) const {
+int TReportRows::ColumnIndex(const QString& field) const {
     const int index = query_.record().indexOf(field);
     if (index < 0)
         throw Exception(QStringLiteral("O campo \"%1\" do layout \"%2\" não está no resultado da consulta.")
                             .arg(field, layout_.name));
     return index;
+}
+
+TReportRows::TFieldSource TReportRows::SourceOf(const QString& field) const {
+    for (const TReportLookup& lookup : layout_.lookups) {
+        if (lookup.field != field)
+            continue;
+        // Printing the keys in place of the values would pass for a report, and a wrong one.
+        if (!lookupValues_.contains(field))
+            throw Exception(QStringLiteral("Não há valores para o campo \"%1\" do layout \"%2\".")
+                                .arg(field, layout_.name));
+        return {ColumnIndex(lookup.keyField), true, lookupValues_.value(field)};
+    }
+    return {ColumnIndex(field), false, {}};
+}
+
+QVariant TReportRows::ValueOf(const TFieldSource& source) const {
+    const QVariant value = reader_.Value(source.column);
+    if (!source.looksUp || value.isNull())
+        return value;
+    const auto found = source.values.constFind(value.toString());
+    return found == source.values.constEnd() ? value : QVariant(*found);
+}
+
+void TReportRows::AddHeadingPart(const QString& text, bool optional) {
+    static const QRegularExpression mark(QStringLiteral(R"(\{([^{}]+)\})"));
+    THeadingPart part;
+    part.optional = optional;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : mark.globalMatch(text)) {
+        part.pieces << text.mid(from, match.capturedStart() - from);
+        part.fields << SourceOf(match.captured(1));
+        from = match.capturedEnd();
+    }
+    part.pieces << text.mid(from);
+    headingParts_ << part;
 }
 
 bool TReportRows::Next() {
@@ -45,19 +81,25 @@ void TReportRows::CheckFetched() const {
 }
 
 QString TReportRows::ColumnText(int column, ReportValueText::TNumberStyle style) const {
-    return ReportValueText::Format(layout_.columns[column], reader_.Value(columnIndexes_[column]), style);
+    return ReportValueText::Format(layout_.columns[column], ValueOf(columnSources_[column]), style);
 }
 
 QString TReportRows::GroupKey() const {
-    return reader_.Value(groupIndex_).toString();
+    return ValueOf(groupSource_).toString();
 }
 
 QString TReportRows::GroupHeading() const {
     QString heading;
-    for (qsizetype i = 0; i < headingPieces_.size(); ++i) {
-        heading += headingPieces_[i];
-        if (headingFields_[i] >= 0)
-            heading += ReportValueText::Automatic(reader_.Value(headingFields_[i]));
+    for (const THeadingPart& part : headingParts_) {
+        QString text = part.pieces.first();
+        bool anyValue = false;
+        for (qsizetype i = 0; i < part.fields.size(); ++i) {
+            const QString value = ReportValueText::Automatic(ValueOf(part.fields[i]));
+            anyValue = anyValue || !value.trimmed().isEmpty();
+            text += value + part.pieces[i + 1];
+        }
+        if (!part.optional || anyValue)
+            heading += text;
     }
     return heading;
 }

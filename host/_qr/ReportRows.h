@@ -4,17 +4,22 @@
 #include "ReportValueText.h"
 #include "_ger/QueryRows.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
+// The values of the layouts' lookup fields (TReportLookup): per field, its value by the key's.
+using TLookupValues = QHash<QString, QHash<QString, QString>>;
+
 // The rows of a layout's open query, read one at a time as they come from the engine, so
 // that a report of any length holds only the row under way.
 class TReportRows {
 public:
-    // Raises Exception when a field that the layout names is not in the query's result.
-    TReportRows(QSqlQuery& query, const TReportLayout& layout);
+    // Raises Exception when a field that the layout names is not in the query's result, or is a
+    // lookup field without values in `lookupValues`.
+    TReportRows(QSqlQuery& query, const TReportLayout& layout, const TLookupValues& lookupValues);
 
     const TReportLayout& Layout() const { return layout_; }
 
@@ -32,16 +37,31 @@ public:
     QString GroupHeading() const;
 
 private:
-    int FieldIndex(const QString& field) const;
+    // Where a field's value comes from: the result's column, or, for a lookup field, the
+    // values looked up by that column's value.
+    struct TFieldSource {
+        int column = -1;
+        bool looksUp = false;
+        QHash<QString, QString> values;
+    };
+    // A stretch of the group's heading: literal pieces, each but the last followed by a field.
+    struct THeadingPart {
+        bool optional = false;
+        QStringList pieces;
+        QList<TFieldSource> fields;
+    };
+
+    int ColumnIndex(const QString& field) const;
+    TFieldSource SourceOf(const QString& field) const;
+    QVariant ValueOf(const TFieldSource& source) const;
+    void AddHeadingPart(const QString& text, bool optional);
 
     QSqlQuery& query_;
     TQueryRows reader_;
     const TReportLayout& layout_;
-    QList<int> columnIndexes_;
-    int groupIndex_ = -1;
-    // The heading cut at its {FIELD} marks: literal pieces, each followed by a field's index
-    // (-1 after the last piece).
-    QStringList headingPieces_;
-    QList<int> headingFields_;
+    TLookupValues lookupValues_;
+    QList<TFieldSource> columnSources_;
+    TFieldSource groupSource_;
+    QList<THeadingPart> headingParts_;
     int count_ = 0;
 };

@@ -19,7 +19,8 @@ TEST_F(QrLayoutReader, ReadsEveryPartOfALayout) {
             {"field": "D", "format": "text", "align": "right"},
             {"field": "E"}
         ],
-        "group": {"field": "A", "heading": "Grupo {A}", "count": "Caixas do grupo"},
+        "group": {"field": "A", "heading": "Grupo {A}[ - {E}]", "count": "Caixas do grupo"},
+        "lookups": {"E": {"key": "D"}},
         "total": "Caixas"
     })");
     const TReportLayout layout = TReportLayoutReader::Read(path);
@@ -59,8 +60,11 @@ TEST_F(QrLayoutReader, ReadsEveryPartOfALayout) {
         EXPECT_EQ(column.decimals, expected[i].decimals);
     }
     EXPECT_EQ(layout.group.field, "A");
-    EXPECT_EQ(layout.group.heading, "Grupo {A}");
+    EXPECT_EQ(layout.group.heading, "Grupo {A}[ - {E}]");
     EXPECT_EQ(layout.group.countLabel, "Caixas do grupo");
+    ASSERT_EQ(layout.lookups.size(), 1);
+    EXPECT_EQ(layout.lookups[0].field, "E");
+    EXPECT_EQ(layout.lookups[0].keyField, "D");
     EXPECT_EQ(layout.totalLabel, "Caixas");
 
     const TReportLayout plain = TReportLayoutReader::Read(
@@ -69,6 +73,7 @@ TEST_F(QrLayoutReader, ReadsEveryPartOfALayout) {
     EXPECT_EQ(plain.orientation, QPageLayout::Portrait);
     EXPECT_EQ(plain.QueryFor(TSqlDialect::Oracle), "SELECT A");
     EXPECT_FALSE(plain.Grouped());
+    EXPECT_TRUE(plain.lookups.isEmpty());
     EXPECT_EQ(plain.totalLabel, "Total de registros");
 }
 
@@ -124,6 +129,16 @@ TEST_F(QrLayoutReader, BrokenLayoutIsNamedInTheError) {
          "\"deitado\""},
         {R"({"name": "X", "query": {"default": "S"}, "columns": [{"field": "A"}], "group": {"count": "N"}})",
          "agrupamento"},
+        {R"({"name": "X", "query": {"default": "S"}, "columns": [{"field": "A"}],
+             "group": {"field": "A", "heading": "Filial {A}[ - {B}"}})",
+         "desencontrados"},
+        {R"({"name": "X", "query": {"default": "S"}, "columns": [{"field": "A"}],
+             "group": {"field": "A", "heading": "[[{A}]]"}})",
+         "desencontrados"},
+        {R"({"name": "X", "query": {"default": "S"}, "columns": [{"field": "A"}], "lookups": ["A"]})",
+         "\"lookups\""},
+        {R"({"name": "X", "query": {"default": "S"}, "columns": [{"field": "A"}], "lookups": {"A": {}}})",
+         "pesquisa \"A\""},
     };
     WriteLayout("Quebrado", "01-bom.json",
                 R"({"name": "Bom", "query": {"default": "S"}, "columns": [{"field": "A"}]})");

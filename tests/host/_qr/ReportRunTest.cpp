@@ -165,6 +165,35 @@ TEST_F(QrReportRun, NoRowsIsSaidSo) {
     }
 }
 
+// A lookup field shows the value that the screen gave for its key's value, in the columns and
+// in the group's heading, and a key without one shows as itself; a part of the heading whose
+// fields have no value is left out. Without the values the layout does not run.
+TEST_F(QrReportRun, LookupFieldsShowTheGivenValuesAndHeadingsLeaveOutEmptyParts) {
+    WriteLayout("Pesquisa", "01-pesquisa.json", R"json({"name": "Pesquisa", "query": {"default": [
+        "SELECT '0001' AS CODIGO, 'Centro' AS NOME, 'SAN_CXA' AS FUNCAO UNION ALL",
+        "SELECT '0009', NULL, 'XYZ' UNION ALL SELECT '0010', '', 'SAN_CXA' ORDER BY 1"]},
+        "columns": [{"field": "CODIGO"}, {"field": "FUNCAO"}, {"field": "DESCRICAO"}],
+        "group": {"field": "CODIGO", "heading": "Filial {CODIGO}[ - {NOME}] ({DESCRICAO})"},
+        "lookups": {"DESCRICAO": {"key": "FUNCAO"}}})json");
+    runner.SetReportCode("Pesquisa");
+    runner.BeforeGetQueryParams = nullptr;
+    const QString csv = PathIn("pesquisa.csv");
+    const QString failure = FailureOf([&] { runner.SaveAs(0, csv); });
+    EXPECT_TRUE(failure.contains("\"DESCRICAO\"")) << failure;
+    EXPECT_FALSE(QFile::exists(csv));
+
+    runner.SetLookupValues("DESCRICAO", {{"SAN_CXA", "Sangria"}, {"RED_Z", "Redução Z"}});
+    runner.SaveAs(0, csv);
+    EXPECT_EQ(CsvLines(csv), (QStringList{"CODIGO;FUNCAO;DESCRICAO", "0001;SAN_CXA;Sangria", "0009;XYZ;XYZ",
+                                          "0010;SAN_CXA;Sangria"}));
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext is not installed: the PDF's text is not read back");
+    runner.SaveAs(0, PathIn("pesquisa.pdf"));
+    QStringList headings =
+        PdfText(PathIn("pesquisa.pdf")).split('\n').filter(QRegularExpression("^\\s*Filial"));
+    EXPECT_EQ(headings.replaceInStrings(QRegularExpression("^\\s+|\\s+$"), ""),
+              (QStringList{"Filial 0001 - Centro (Sangria)", "Filial 0009 (XYZ)", "Filial 0010 (Sangria)"}));
+}
+
 // A printer that prints to a file goes through the same safe writing as SaveAs.
 TEST_F(QrReportRun, PrintsToAPdfPrinter) {
     FilterBranches("0001", 10);
