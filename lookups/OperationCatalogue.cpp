@@ -7,6 +7,7 @@
 #include "_db/StringField.h"
 #include "_mrv/Pesqlista.h"
 #include "_mrv/TMessages.h"
+#include "_qr/ReportDesignerDialog.h"
 
 #include "lookups/OperationCodes.h"
 #include "module/Cli_acl47100.h"
@@ -15,6 +16,16 @@ namespace {
 
 QString operationKey(int index) {
     return QStringLiteral("MSG") + QString::number(index);
+}
+
+// The code that belongs to a description: every entry is compared, asked afresh, and the last
+// equal one wins; the empty text when none is equal.
+QString codeOfDescription(const TMessages& catalogue, const QString& description) {
+    QString code;
+    for (int k = 1; k <= 46; ++k)
+        if (description == catalogue.Msg(operationKey(k)))
+            code = QString::fromLatin1(operationCodes[k - 1]);
+    return code;
 }
 
 } // namespace
@@ -50,13 +61,24 @@ void TfrmLogCtrlAces::btnPermissaoClick(QObject*) {
         cdsCtrlAces->Insert();
         cdsCtrlAcesDSCTRLACES->setAsString(msgPadrao->Msg(operationKey(i)));
         cdsCtrlAcesINDEX->setAsString(QString::number(i));
-        // The code follows from the description: every entry is compared, afresh, and the
-        // last equal one wins.
-        for (int k = 1; k <= 46; ++k)
-            if (cdsCtrlAcesDSCTRLACES->AsString() == msgPadrao->Msg(operationKey(k)))
-                cdsCtrlAcesIDCTRLACES->setAsString(QString::fromLatin1(operationCodes[k - 1]));
+        const QString code = codeOfDescription(*msgPadrao, cdsCtrlAcesDSCTRLACES->AsString());
+        if (!code.isEmpty())
+            cdsCtrlAcesIDCTRLACES->setAsString(code);
         cdsCtrlAces->Post();
     }
     Pesqlista::PesquisaLista(dtsCtrlAces, QStringLiteral("IDCTRLACES"),
                              msgPadrao->Msg(QStringLiteral("FUNCAO")), false, Cli_acl47100::stPermissao);
+}
+
+void TfrmLogCtrlAces::DefineReportLookups() {
+    // The layouts print each operation's description beside its code as the operation lookup
+    // lists it, taken from the catalogue by the same mapping: the layouts carry none of their own.
+    QHash<QString, QString> descriptions;
+    for (int i = 1; i <= 46; ++i) {
+        const QString description = msgPadrao->Msg(operationKey(i));
+        const QString code = codeOfDescription(*msgPadrao, description);
+        if (!code.isEmpty())
+            descriptions.insert(code, description);
+    }
+    rpddPadrao->SetLookupValues(QStringLiteral("DSCTRLACES"), descriptions);
 }

@@ -9,6 +9,7 @@ TfrmLogCtrlAces::TfrmLogCtrlAces(QWidget* parent)
     LoadCatalogue();
     DefineLookupQueries();
     DefineOperationTable();
+    DefineReportLookups();
     BindEvents();
     BindLookupEvents();
     BindReportEvents();

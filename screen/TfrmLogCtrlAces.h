@@ -100,6 +100,8 @@ private:
     void DefineLayout();
     void DefineLookupQueries();
     void DefineOperationTable();
+    // The operations' descriptions for the report's layouts, by code.
+    void DefineReportLookups();
     void LoadCatalogue();
     void BindEvents();
     void BindLookupEvents();

@@ -5,18 +5,24 @@
 #include "screen/TfrmLogCtrlAces.h"
 
 #include "_ger/SqlCommand.h"
+#include "_mrv/TBtnPesquisa.h"
+#include "_qr/ReportDesignerDialog.h"
 #include "_rtl/HostSettings.h"
 
 #include <QFile>
-#include <algorithm>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTest>
 
 using namespace Cli_acl47100;
 using LogScreenTest::Pick;
 
 namespace {
 
-// A few log rows on the edges of the period 10/03/2024 to 12/03/2024 and of the filters
-// (branches 0001 and 0003, registers 0001/001 and 0003/001, three operations).
+// The suite's schema, codes in CHAR columns, and a few log rows on the edges of the period
+// 10/03/2024 to 12/03/2024 and of the filters. Branch 0009 is no longer in FILIAL, register
+// 0002/005 no longer in CAIXA, and XYZ_ABC is no operation of the catalogue: the reports must
+// still show their rows.
 const QStringList fixture = {
     "CREATE TABLE FILIAL (CDFILIAL CHAR(4) NOT NULL PRIMARY KEY, NMFILIAL VARCHAR(30) NOT NULL)",
     "CREATE TABLE CAIXA (CDFILIAL CHAR(4) NOT NULL, CDCAIXA CHAR(3) NOT NULL, NMCAIXA VARCHAR(30) NOT NULL, "
@@ -35,8 +41,7 @@ const QStringList fixture = {
     "INSERT INTO LOGCTRLACES VALUES (1, '0001', '001', 'ABE_CXA', '2024-03-10 00:00:00', '0101', 'Ana', "
     "'0151', 'Bruno', NULL)",
     "INSERT INTO LOGCTRLACES VALUES (2, '0001', '001', 'RED_Z', '2024-03-12 23:59:59', '0101', 'Ana', "
-    "'0151', "
-    "'Bruno', NULL)",
+    "'0151', 'Bruno', NULL)",
     "INSERT INTO LOGCTRLACES VALUES (3, '0001', '001', 'ABE_CXA', '2024-03-09 23:59:59', '0101', 'Ana', "
     "'0151', 'Bruno', NULL)",
     "INSERT INTO LOGCTRLACES VALUES (4, '0001', '001', 'ABE_CXA', '2024-03-13 00:00:00', '0101', 'Ana', "
@@ -49,11 +54,56 @@ const QStringList fixture = {
     "'Fábio', '0351', 'Gil', 'Saldo devolvido')",
     "INSERT INTO LOGCTRLACES VALUES (8, '0003', '001', 'SAN_CXA', '2024-03-11 12:00:00', '0301', 'Fábio', "
     "'0351', 'Gil', 'Sangria de R$ 50,00')",
+    "INSERT INTO LOGCTRLACES VALUES (9, '0009', '001', 'SAN_CXA', '2024-03-11 09:00:00', '0901', 'Hugo', "
+    "'0951', 'Iris', NULL)",
+    "INSERT INTO LOGCTRLACES VALUES (10, '0002', '005', 'FEC_CXA', '2024-03-12 08:00:00', '0201', 'Diego', "
+    "'0251', 'Eva', NULL)",
+    "INSERT INTO LOGCTRLACES VALUES (11, '0001', '002', 'XYZ_ABC', '2024-03-11 13:00:00', '0102', 'Carla', "
+    "'0151', 'Bruno', 'Função nova')",
 };
 
-QString NameOf(TEngineKind kind) {
-    return kind == TEngineKind::SQLite ? "SQLite" : "FirebirdEmbedded";
+// The log rows of the period as a log layout shows them: time, branch, register, operation,
+// description, operator and remark.
+const QMap<int, QString> shown = {
+    {1, "10/03/2024 00:00:00|0001|001|ABE_CXA|Abertura de Caixa|Ana|"},
+    {2, "12/03/2024 23:59:59|0001|001|RED_Z|Redução Z|Ana|"},
+    {5, "11/03/2024 10:00:00|0001|002|ABE_CXA|Abertura de Caixa|Carla|"},
+    {6, "11/03/2024 10:00:00|0002|001|ABE_CXA|Abertura de Caixa|Diego|"},
+    {7, "11/03/2024 11:00:00|0003|001|TRA_SAL_DEV_SAL|Transferência/Devolução de Saldo (Cred. Pessoal)|Fábio|"
+        "Saldo devolvido"},
+    {8, "11/03/2024 12:00:00|0003|001|SAN_CXA|Sangria|Fábio|Sangria de R$ 50,00"},
+    {9, "11/03/2024 09:00:00|0009|001|SAN_CXA|Sangria|Hugo|"},
+    {10, "12/03/2024 08:00:00|0002|005|FEC_CXA|Fechar Caixa|Diego|"},
+    {11, "11/03/2024 13:00:00|0001|002|XYZ_ABC|XYZ_ABC|Carla|Função nova"},
+};
+
+QStringList Shown(const QList<int>& ids) {
+    QStringList rows;
+    for (int id : ids)
+        rows << shown.value(id);
+    return rows;
 }
+
+QString NameOf(TEngineKind kind) {
+    switch (kind) {
+    case TEngineKind::SQLite:
+        return "SQLite";
+    case TEngineKind::FirebirdEmbedded:
+        return "FirebirdEmbedded";
+    case TEngineKind::MariaDB:
+        return "MariaDBOracleMode";
+    default:
+        return "FirebirdServer";
+    }
+}
+
+TSqlDialect DialectOf(TEngineKind kind) {
+    return kind == TEngineKind::SQLite    ? TSqlDialect::Default
+           : kind == TEngineKind::MariaDB ? TSqlDialect::Oracle
+                                          : TSqlDialect::InterBase;
+}
+
+enum class TChoices { All, Lists };
 
 // The report's layouts on the fixture database of one engine, each engine running its own
 // dialect's texts.
@@ -74,73 +124,142 @@ struct ReportOnEngine : ReportScreen, ::testing::WithParamInterface<TEngineKind>
         OpenScreen();
     }
 
-    // The time, branch, register, operation and description of every saved row (in the summary:
-    // branch, operation and count), in order; codes come back as they are, with no padding.
-    QStringList SavedRows(int layout, bool lists) {
+    // Saves a layout with the choices, on a screen opened anew, as `fileName` in the test's
+    // folder; returns its path. The lists hold the missing branch and the missing register.
+    QString Save(int layout, TChoices choices, const QString& fileName) {
         TearDown();
         Reopen();
         ChooseLayout(layout);
-        if (lists) {
+        if (choices == TChoices::Lists) {
             Pick(screen->rbtListaFilial);
-            stFilial = "0001,0003";
+            stFilial = "0001,0002,0009";
             if (layout != 4) {
                 Pick(screen->rbtListaCaixa);
-                stCaixa = "0001001,0003001";
+                stCaixa = "0001001,0002005,0009001";
             }
             Pick(screen->rbtListaPermissao);
-            stPermissao = "ABE_CXA,RED_Z,TRA_SAL_DEV_SAL";
+            stPermissao = "ABE_CXA,RED_Z,SAN_CXA,FEC_CXA";
         }
         EnterPeriod(QDate(2024, 3, 10), QDate(2024, 3, 12));
-        const QString path = folder.filePath(QStringLiteral("layout%1.csv").arg(layout + 1));
+        const QString path = folder.filePath(fileName);
         QFile::remove(path);
         EXPECT_TRUE(SaveAs(path));
-        QFile csv(path);
-        EXPECT_TRUE(csv.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        const QStringList headings = lines.isEmpty() ? QStringList() : lines.takeFirst().split(';');
+        return path;
+    }
+
+    // The rows of a saved layout in their order: a log layout's as `shown` has them, the
+    // summary's as branch, operation, description, count, first and last time.
+    QStringList SavedRows(int layout, TChoices choices) {
+        const Csv csv = ReadCsv(Save(layout, choices, QStringLiteral("layout%1.csv").arg(layout + 1)));
+        const QStringList headings =
+            layout == 4
+                ? QStringList{"Filial",         "Função", "Descrição", "Registros", "Primeiro registro",
+                              "Último registro"}
+                : QStringList{"Data/hora", "Filial",   "Caixa",     "Função",
+                              "Descrição", "Operador", "Observação"};
         QStringList rows;
-        for (const QString& line : lines) {
-            const QStringList fields = line.split(';');
-            const auto field = [&](const char* heading) {
-                return fields.value(headings.indexOf(QString::fromUtf8(heading)));
-            };
-            rows << (layout == 4 ? field("Filial") + ' ' + field("Função") + ' ' + field("Registros")
-                                 : QStringList{field("Data/hora"), field("Filial"), field("Caixa"),
-                                               field("Função"), field("Descrição")}
-                                       .join(' '));
+        for (const auto& row : csv.rows) {
+            QStringList fields;
+            for (const QString& heading : headings) {
+                EXPECT_TRUE(csv.headings.contains(heading)) << heading;
+                fields << row.value(heading);
+            }
+            rows << fields.join('|');
         }
-        std::sort(rows.begin(), rows.end());
         return rows;
     }
 };
 
-TEST_P(ReportOnEngine, EveryLayoutKeepsTheDaysOfThePeriodWholeAndTheFiltersExact) {
-    ASSERT_EQ(SqlCommand::Dialect(),
-              GetParam() == TEngineKind::SQLite ? TSqlDialect::Default : TSqlDialect::InterBase);
-    const QStringList chosen = {
-        "10/03/2024 00:00:00 0001 001 ABE_CXA Abertura de Caixa",
-        "11/03/2024 11:00:00 0003 001 TRA_SAL_DEV_SAL Transferência/Devolução de Saldo (Cred. Pessoal)",
-        "12/03/2024 23:59:59 0001 001 RED_Z Redução Z",
+// Every layout shows every row of the log that the choices let through, also those of a
+// register or a branch that is no longer in its table, and the same on every engine; the days
+// of the period are whole, the codes have no padding, and the descriptions are the catalogue's
+// (an unknown code shows as itself).
+TEST_P(ReportOnEngine, EveryLayoutShowsEveryRowOfTheChoicesInItsOrder) {
+    ASSERT_EQ(SqlCommand::Dialect(), DialectOf(GetParam()));
+    const struct {
+        TChoices choices;
+        QList<QList<int>> logLayouts;
+        QStringList summary;
+    } cases[] = {
+        {TChoices::All,
+         {{1, 9, 5, 6, 7, 8, 11, 10, 2},
+          {1, 5, 11, 2, 6, 10, 7, 8, 9},
+          {1, 2, 5, 11, 6, 10, 7, 8, 9},
+          {1, 5, 6, 10, 2, 9, 8, 7, 11}},
+         {"0001|ABE_CXA|Abertura de Caixa|2|10/03/2024 00:00:00|11/03/2024 10:00:00",
+          "0001|RED_Z|Redução Z|1|12/03/2024 23:59:59|12/03/2024 23:59:59",
+          "0001|XYZ_ABC|XYZ_ABC|1|11/03/2024 13:00:00|11/03/2024 13:00:00",
+          "0002|ABE_CXA|Abertura de Caixa|1|11/03/2024 10:00:00|11/03/2024 10:00:00",
+          "0002|FEC_CXA|Fechar Caixa|1|12/03/2024 08:00:00|12/03/2024 08:00:00",
+          "0003|SAN_CXA|Sangria|1|11/03/2024 12:00:00|11/03/2024 12:00:00",
+          "0003|TRA_SAL_DEV_SAL|Transferência/Devolução de Saldo (Cred. Pessoal)|1|11/03/2024 11:00:00|"
+          "11/03/2024 11:00:00",
+          "0009|SAN_CXA|Sangria|1|11/03/2024 09:00:00|11/03/2024 09:00:00"}},
+        {TChoices::Lists,
+         {{1, 9, 10, 2}, {1, 2, 10, 9}, {1, 2, 10, 9}, {1, 10, 2, 9}},
+         // The summary has no register filter.
+         {"0001|ABE_CXA|Abertura de Caixa|2|10/03/2024 00:00:00|11/03/2024 10:00:00",
+          "0001|RED_Z|Redução Z|1|12/03/2024 23:59:59|12/03/2024 23:59:59",
+          "0002|ABE_CXA|Abertura de Caixa|1|11/03/2024 10:00:00|11/03/2024 10:00:00",
+          "0002|FEC_CXA|Fechar Caixa|1|12/03/2024 08:00:00|12/03/2024 08:00:00",
+          "0009|SAN_CXA|Sangria|1|11/03/2024 09:00:00|11/03/2024 09:00:00"}},
     };
-    for (int layout = 0; layout < 4; ++layout)
-        EXPECT_EQ(SavedRows(layout, true), chosen) << "layout " << layout + 1;
-    EXPECT_EQ(SavedRows(4, true), QStringList({"0001 ABE_CXA 2", "0001 RED_Z 1", "0003 TRA_SAL_DEV_SAL 1"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choices == TChoices::All ? "todas" : "listas");
+        for (int layout = 0; layout < 4; ++layout)
+            EXPECT_EQ(SavedRows(layout, c.choices), Shown(c.logLayouts[layout])) << "layout " << layout + 1;
+        EXPECT_EQ(SavedRows(4, c.choices), c.summary);
+    }
+    // With every register, the summary counts the rows of the detailed log.
+    int counted = 0;
+    for (const QString& row : cases[0].summary)
+        counted += row.section('|', 3, 3).toInt();
+    EXPECT_EQ(counted, cases[0].logLayouts[0].size());
+}
 
-    const QStringList everything = {
-        "10/03/2024 00:00:00 0001 001 ABE_CXA Abertura de Caixa",
-        "11/03/2024 10:00:00 0001 002 ABE_CXA Abertura de Caixa",
-        "11/03/2024 10:00:00 0002 001 ABE_CXA Abertura de Caixa",
-        "11/03/2024 11:00:00 0003 001 TRA_SAL_DEV_SAL Transferência/Devolução de Saldo (Cred. Pessoal)",
-        "11/03/2024 12:00:00 0003 001 SAN_CXA Sangria",
-        "12/03/2024 23:59:59 0001 001 RED_Z Redução Z",
+// A group of a branch or register without a name is headed by its code alone.
+TEST_P(ReportOnEngine, GroupsOfAMissingBranchOrRegisterAreHeadedByTheirCode) {
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
+    const struct {
+        int layout;
+        QStringList headings;
+    } cases[] = {
+        {1, {"Filial 0001 - Matriz", "Filial 0002 - Centro", "Filial 0003 - Norte", "Filial 0009"}},
+        {2,
+         {"Filial 0001 - Matriz / Caixa 001 - Caixa 01", "Filial 0001 - Matriz / Caixa 002 - Caixa 02",
+          "Filial 0002 - Centro / Caixa 001 - Caixa 01", "Filial 0002 - Centro / Caixa 005",
+          "Filial 0003 - Norte / Caixa 001 - Caixa 01", "Filial 0009 / Caixa 001"}},
+        {4, {"Filial 0001 - Matriz", "Filial 0002 - Centro", "Filial 0003 - Norte", "Filial 0009"}},
     };
-    EXPECT_EQ(SavedRows(0, false), everything);
-    EXPECT_EQ(SavedRows(4, false), QStringList({"0001 ABE_CXA 2", "0001 RED_Z 1", "0002 ABE_CXA 1",
-                                                "0003 SAN_CXA 1", "0003 TRA_SAL_DEV_SAL 1"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout + 1);
+        const QStringList lines = PdfText(Save(c.layout, TChoices::All, "grupos.pdf")).split('\n');
+        const QStringList headings = lines.filter(QRegularExpression("^Filial \\d{4}"));
+        EXPECT_EQ(headings, c.headings) << lines.join('\n').toStdString();
+    }
+}
+
+// Branches picked in the lookup are codes, however the engine pads the column: the heading
+// names them as they are.
+TEST_P(ReportOnEngine, BranchesPickedInTheLookupAreNamedByTheirCodes) {
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
+    Pick(screen->rbtListaFilial);
+    QStringList listed;
+    LogScreenTest::AnswerNextLookup(&listed, [](int, const QString& code) { return code != "0001"; });
+    QTest::mouseClick(screen->btnFilial, Qt::LeftButton);
+    Reactivate();
+    EXPECT_EQ(listed, QStringList({"0001", "0002", "0003"}));
+    EXPECT_EQ(stFilial, "0002,0003");
+    EnterPeriod(QDate(2024, 3, 10), QDate(2024, 3, 12));
+    const QString path = folder.filePath("filiais.pdf");
+    ASSERT_TRUE(SaveAs(path));
+    const QString text = PdfText(path);
+    EXPECT_TRUE(text.contains("Filial: 0002, 0003\n")) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportOnEngine,
-                         ::testing::Values(TEngineKind::SQLite, TEngineKind::FirebirdEmbedded),
+                         ::testing::Values(TEngineKind::SQLite, TEngineKind::FirebirdEmbedded,
+                                           TEngineKind::MariaDB),
                          [](const ::testing::TestParamInfo<TEngineKind>& info) {
                              return NameOf(info.param).toStdString();
                          });

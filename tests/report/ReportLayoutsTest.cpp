@@ -6,68 +6,20 @@
 #include "_db/ClientDataSet.h"
 #include "_db/Params.h"
 #include "_db/StringField.h"
+#include "_mrv/TMessages.h"
 #include "_qr/ReportDesignerDialog.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <algorithm>
 
 using namespace Cli_acl47100;
 using LogScreenTest::Pick;
 
 namespace {
-
-// A CSV file as the runner writes it: a heading line, then one line a row; fields between
-// ';', quoted when they hold one.
-struct Csv {
-    QStringList headings;
-    QList<QMap<QString, QString>> rows;
-};
-
-QStringList CsvFields(const QString& line) {
-    QStringList fields{QString()};
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"')
-            fields.last() += line[++i];
-        else if (c == '"')
-            quoted = !quoted;
-        else if (c == ';' && !quoted)
-            fields << QString();
-        else
-            fields.last() += c;
-    }
-    return fields;
-}
-
-Csv ReadCsv(const QString& path) {
-    Csv csv;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return csv;
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    if (lines.isEmpty())
-        return csv;
-    csv.headings = CsvFields(lines.first());
-    for (const QString& line : lines.mid(1)) {
-        const QStringList fields = CsvFields(line);
-        QMap<QString, QString> row;
-        for (qsizetype i = 0; i < csv.headings.size(); ++i)
-            row.insert(csv.headings[i], fields.value(i));
-        csv.rows << row;
-    }
-    return csv;
-}
 
 const QStringList branches = {"0001", "0003"};
 const QStringList registers = {"0001001", "0003001"};
@@ -176,8 +128,7 @@ TEST_F(ReportLayouts, TheSummaryHasNoRegisterAndCountsTheRowsOfBranchAndOperatio
 // The heading of every page: the screen's caption, the layout's name, the period and the
 // filters as chosen, the operations by their descriptions; the page number at the foot.
 TEST_F(ReportLayouts, APdfCarriesTheHeadingOfTheChoices) {
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    REQUIRE_OR_SKIP(!pdftotext.isEmpty(), "pdftotext não está instalado");
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
     const QString period =
         QStringLiteral("Período: %1 a %2")
             .arg(lastDay.addDays(-9).toString("dd/MM/yyyy"), lastDay.addDays(-5).toString("dd/MM/yyyy"));
@@ -191,10 +142,7 @@ TEST_F(ReportLayouts, APdfCarriesTheHeadingOfTheChoices) {
         ChooseFilters(report.layout);
         const QString path = folder.filePath(QStringLiteral("log%1.pdf").arg(report.layout + 1));
         ASSERT_TRUE(SaveAs(path));
-        QProcess process;
-        process.start(pdftotext, {path, "-"});
-        ASSERT_TRUE(process.waitForFinished(20000));
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const QString text = PdfText(path);
         for (const QString& line :
              {QStringLiteral("Log Controle de Acesso"), QString::fromUtf8(report.name), period,
               QStringLiteral("Filial: 0001, 0003"),
@@ -207,9 +155,9 @@ TEST_F(ReportLayouts, APdfCarriesTheHeadingOfTheChoices) {
     }
 }
 
-// The description beside each of the 46 codes is the catalogue's, as the operation lookup
-// lists it; the demonstration log holds every operation at least once.
-TEST_F(ReportLayouts, EveryOperationCodeShowsTheCataloguesDescription) {
+// The description beside each code is the catalogue's, as the operation lookup lists it, in
+// every layout; the summary of the whole demonstration log holds every operation.
+TEST_F(ReportLayouts, EveryLayoutShowsTheCataloguesDescriptionOfEachCode) {
     Pick(screen->rbtListaPermissao);
     PickOperations({});
     Pick(screen->rbtTodasPermissao);
@@ -222,16 +170,51 @@ TEST_F(ReportLayouts, EveryOperationCodeShowsTheCataloguesDescription) {
         return descriptions;
     }();
     ASSERT_EQ(catalogue.size(), 46);
-    ChooseLayout(4);
-    EnterPeriod(lastDay.addMonths(-4), lastDay);
-    const QString path = folder.filePath("todas.csv");
-    ASSERT_TRUE(SaveAs(path));
-    QSet<QString> seen;
-    for (const auto& row : ReadCsv(path).rows) {
-        EXPECT_EQ(row["Descrição"], catalogue.value(row["Função"], "?")) << row["Função"];
-        seen << row["Função"];
+    const QHash<QString, QString> given = screen->rpddPadrao->LookupValues("DSCTRLACES");
+    QMap<QString, QString> givenByCode;
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        givenByCode.insert(it.key(), it.value());
+    EXPECT_EQ(givenByCode, catalogue);
+    for (int layout = 0; layout < 5; ++layout) {
+        SCOPED_TRACE(layout + 1);
+        ChooseLayout(layout);
+        // The log layouts over a few days of it, the summary over the whole log.
+        EnterPeriod(layout == 4 ? lastDay.addMonths(-4) : lastDay.addDays(-2), lastDay);
+        const QString path = folder.filePath(QStringLiteral("funcoes%1.csv").arg(layout + 1));
+        ASSERT_TRUE(SaveAs(path));
+        QSet<QString> seen;
+        for (const auto& row : ReadCsv(path).rows) {
+            EXPECT_EQ(row["Descrição"], catalogue.value(row["Função"], "?")) << row["Função"];
+            seen << row["Função"];
+        }
+        EXPECT_GE(seen.size(), layout == 4 ? 46 : 10);
+        TearDown();
+        Open();
     }
-    EXPECT_EQ(seen.size(), 46);
+}
+
+// No dialect of a layout carries descriptions of its own: the query gives the code, and the
+// description column looks it up among the screen's descriptions.
+TEST_F(ReportLayouts, NoDialectOfALayoutCarriesDescriptionsOfItsOwn) {
+    QStringList descriptions;
+    for (int i = 1; i <= 46; ++i)
+        descriptions << screen->msgPadrao->Msg(QStringLiteral("MSG%1").arg(i));
+    for (int layout = 0; layout < 5; ++layout) {
+        const TReportLayout& report = screen->rpddPadrao->Layout(layout);
+        SCOPED_TRACE(report.name.toStdString());
+        ASSERT_EQ(report.lookups.size(), 1);
+        EXPECT_EQ(report.lookups[0].field, "DSCTRLACES");
+        EXPECT_EQ(report.lookups[0].keyField, "IDCTRLACES");
+        for (const TSqlDialect dialect :
+             {TSqlDialect::Default, TSqlDialect::InterBase, TSqlDialect::Oracle, TSqlDialect::MSSQL}) {
+            const QString text = report.queries.value(dialect);
+            EXPECT_TRUE(text.contains("L.IDCTRLACES")) << int(dialect);
+            EXPECT_FALSE(text.contains("DSCTRLACES")) << int(dialect);
+            for (const QString& description : descriptions)
+                EXPECT_FALSE(text.contains(description, Qt::CaseInsensitive))
+                    << int(dialect) << " " << description.toStdString();
+        }
+    }
 }
 
 // Every dialect's text of a layout declares the same parameters: the eight, but for the

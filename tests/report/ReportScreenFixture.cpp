@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -153,4 +155,58 @@ bool ReportScreen::SaveAs(const QString& path) {
 
 QString DigitsOf(const QDate& date) {
     return date.toString(QStringLiteral("ddMMyyyy"));
+}
+
+namespace {
+
+QStringList CsvFields(const QString& line) {
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"')
+            fields.last() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ';' && !quoted)
+            fields << QString();
+        else
+            fields.last() += c;
+    }
+    return fields;
+}
+
+} // namespace
+
+Csv ReadCsv(const QString& path) {
+    Csv csv;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return csv;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return csv;
+    csv.headings = CsvFields(lines.first());
+    for (const QString& line : lines.mid(1)) {
+        const QStringList fields = CsvFields(line);
+        QMap<QString, QString> row;
+        for (qsizetype i = 0; i < csv.headings.size(); ++i)
+            row.insert(csv.headings[i], fields.value(i));
+        csv.rows << row;
+    }
+    return csv;
+}
+
+bool PdfToTextInstalled() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString PdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(20000));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }

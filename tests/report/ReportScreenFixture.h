@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -73,3 +74,15 @@ struct ReportScreen : ::testing::Test {
 };
 
 QString DigitsOf(const QDate& date);
+
+// A CSV file as the runner writes it: a heading line, then one line a row; fields between
+// ';', quoted when they hold one. Each row by its columns' headings.
+struct Csv {
+    QStringList headings;
+    QList<QMap<QString, QString>> rows;
+};
+Csv ReadCsv(const QString& path);
+
+bool PdfToTextInstalled();
+// The text of a PDF file as pdftotext reads it, page after page.
+QString PdfText(const QString& path);
