@@ -20,6 +20,7 @@
 #include "_db/Params.h"
 #include "_ger/DBGeral.h"
 #include "_ger/SqlCommand.h"
+#include "_mrv/TMessages.h"
 #include "_qr/ReportDesignerDialog.h"
 #include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include <sched.h>
@@ -54,8 +56,14 @@ const QDate firstDay(2025, 1, 1);
 // One log row every 30 seconds: a million rows take a little under a year.
 constexpr int secondsBetweenRows = 30;
 
-const QStringList operations = {"TRO_OPE", "DEV_ITE", "CAN_CUP", "CAN_ULT", "SAN_CXA", "SUP_CXA",
-                                "LEI_X",   "RED_Z",   "ABR_GAV", "FEC_CXA", "ABE_CXA", "DES_GEN"};
+// The operations of the log, each with its entry in the screen's catalogue.
+const struct {
+    const char* code;
+    int entry;
+} operations[] = {{"TRO_OPE", 1},  {"DEV_ITE", 2},  {"CAN_CUP", 3},  {"CAN_ULT", 4},
+                  {"SAN_CXA", 13}, {"SUP_CXA", 14}, {"LEI_X", 15},   {"RED_Z", 16},
+                  {"ABR_GAV", 17}, {"FEC_CXA", 19}, {"ABE_CXA", 36}, {"DES_GEN", 46}};
+constexpr int operationCount = int(std::size(operations));
 
 void Exec(QSqlQuery& query, const QString& sql) {
     if (!query.exec(sql))
@@ -105,7 +113,7 @@ void WriteDatabase(const QString& path, int rows) {
             insert.bindValue(0, row);
             insert.bindValue(1, QStringLiteral("%1").arg(1 + row % 5, 4, 10, QLatin1Char('0')));
             insert.bindValue(2, QStringLiteral("%1").arg(1 + row / 5 % 4, 3, 10, QLatin1Char('0')));
-            insert.bindValue(3, operations[row % operations.size()]);
+            insert.bindValue(3, QString::fromLatin1(operations[row % operationCount].code));
             insert.bindValue(4, start.addSecs(qint64(row) * secondsBetweenRows)
                                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             insert.bindValue(5, QString::number(100 + operatorNumber));
@@ -181,6 +189,17 @@ double CpuSeconds(const rusage& usage) {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The descriptions that the screen gives the runner: the catalogue's texts of the operations.
+QHash<QString, QString> OperationDescriptions() {
+    TMessages catalogue;
+    catalogue.LoadFromFile(QStringLiteral(RETAGUARDA_CATALOGUE));
+    QHash<QString, QString> descriptions;
+    for (const auto& operation : operations)
+        descriptions.insert(QString::fromLatin1(operation.code),
+                            catalogue.Msg(QStringLiteral("MSG%1").arg(operation.entry)));
+    return descriptions;
+}
+
 // One save in this process; prints "seconds cpu-seconds peak-MB".
 int MeasureOne(const QString& settings, int layout, const QString& output, const QDate& last, bool qtEngine) {
     THostSettings::SetPath(settings);
@@ -194,6 +213,7 @@ int MeasureOne(const QString& settings, int layout, const QString& output, const
                                      last.toString(QStringLiteral("dd/MM/yyyy"))),
                             QStringLiteral("Filial: todas"), QStringLiteral("Caixa: todos"),
                             QStringLiteral("Função: todas")});
+    runner.SetLookupValues(QStringLiteral("DSCTRLACES"), OperationDescriptions());
     runner.BeforeGetQueryParams = [last](TParams& params, bool&) {
         BindAsTheScreen(params, last);
     };
