@@ -71,6 +71,33 @@ QString ValueOf(const QString& output, const QString& name) {
 
 } // namespace
 
+QString EngineName(TEngineKind kind) {
+    switch (kind) {
+    case TEngineKind::SQLite:
+        return QStringLiteral("SQLite");
+    case TEngineKind::FirebirdEmbedded:
+        return QStringLiteral("FirebirdEmbedded");
+    case TEngineKind::FirebirdServer:
+        return QStringLiteral("FirebirdServer");
+    case TEngineKind::MariaDB:
+        return QStringLiteral("MariaDBOracleMode");
+    }
+    return {};
+}
+
+TSqlDialect EngineDialect(TEngineKind kind) {
+    switch (kind) {
+    case TEngineKind::SQLite:
+        return TSqlDialect::Default;
+    case TEngineKind::FirebirdEmbedded:
+    case TEngineKind::FirebirdServer:
+        return TSqlDialect::InterBase;
+    case TEngineKind::MariaDB:
+        return TSqlDialect::Oracle;
+    }
+    return TSqlDialect::Default;
+}
+
 TEngineDatabase::TEngineDatabase(TEngineKind kind)
     : kind_(kind)
     , password_(qEnvironmentVariable(kind == TEngineKind::MariaDB ? "MARIADB_TEST_PASSWORD"

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "_ger/SqlCommand.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 // The kinds of engine the suite's database runs on here.
 enum class TEngineKind { SQLite, FirebirdEmbedded, FirebirdServer, MariaDB };
+
+// The engine's name in the tests' names.
+QString EngineName(TEngineKind kind);
+// The dialect whose texts run on the engine: MariaDB runs in its Oracle mode.
+TSqlDialect EngineDialect(TEngineKind kind);
 
 // A small suite database on one engine, created for a test in a folder of its own, with the
 // installation's settings file that makes the data module connect to it.

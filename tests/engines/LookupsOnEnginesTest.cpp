@@ -38,20 +38,6 @@ const QStringList fixture = {
     "INSERT INTO CAIXA VALUES ('0004', '001', 'Caixa balcão')",
 };
 
-QString NameOf(TEngineKind kind) {
-    switch (kind) {
-    case TEngineKind::SQLite:
-        return "SQLite";
-    case TEngineKind::FirebirdEmbedded:
-        return "FirebirdEmbedded";
-    case TEngineKind::FirebirdServer:
-        return "FirebirdServer";
-    case TEngineKind::MariaDB:
-        return "MariaDBOracleMode";
-    }
-    return {};
-}
-
 QStringList ColumnOf(TDataSet* rows, const QString& field) {
     QStringList values;
     for (rows->First(); !rows->Eof(); rows->Next())
@@ -90,21 +76,8 @@ struct EngineLookups : LogScreen, ::testing::WithParamInterface<TEngineKind> {
     static bool None(int, const QString&) { return false; }
 };
 
-TSqlDialect DialectOf(TEngineKind kind) {
-    switch (kind) {
-    case TEngineKind::SQLite:
-        return TSqlDialect::Default;
-    case TEngineKind::FirebirdEmbedded:
-    case TEngineKind::FirebirdServer:
-        return TSqlDialect::InterBase;
-    case TEngineKind::MariaDB:
-        return TSqlDialect::Oracle;
-    }
-    return TSqlDialect::Default;
-}
-
 TEST_P(EngineLookups, EachEngineRunsTheTextOfItsDialect) {
-    const TSqlDialect dialect = DialectOf(GetParam());
+    const TSqlDialect dialect = EngineDialect(GetParam());
     EXPECT_EQ(SqlCommand::Dialect(), dialect);
     EXPECT_EQ(screen->qryCaixa->CommandText(), screen->qryCaixa->Text(dialect).join('\n'));
     EXPECT_EQ(screen->qryFilial->CommandText(), screen->qryFilial->Text(dialect).join('\n'));
@@ -185,7 +158,7 @@ TEST_P(EngineLookups, ADatabaseFailureEndsTheClickWithTheEnginesReasonAndTheScre
 INSTANTIATE_TEST_SUITE_P(Engines, EngineLookups,
                          ::testing::Values(TEngineKind::SQLite, TEngineKind::FirebirdEmbedded,
                                            TEngineKind::FirebirdServer, TEngineKind::MariaDB),
-                         [](const auto& info) { return NameOf(info.param).toStdString(); });
+                         [](const auto& info) { return EngineName(info.param).toStdString(); });
 
 // A server of its own, stopped while the screen is open.
 struct StoppedServer : LogScreen {

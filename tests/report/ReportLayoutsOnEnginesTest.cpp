@@ -84,25 +84,6 @@ QStringList Shown(const QList<int>& ids) {
     return rows;
 }
 
-QString NameOf(TEngineKind kind) {
-    switch (kind) {
-    case TEngineKind::SQLite:
-        return "SQLite";
-    case TEngineKind::FirebirdEmbedded:
-        return "FirebirdEmbedded";
-    case TEngineKind::MariaDB:
-        return "MariaDBOracleMode";
-    default:
-        return "FirebirdServer";
-    }
-}
-
-TSqlDialect DialectOf(TEngineKind kind) {
-    return kind == TEngineKind::SQLite    ? TSqlDialect::Default
-           : kind == TEngineKind::MariaDB ? TSqlDialect::Oracle
-                                          : TSqlDialect::InterBase;
-}
-
 enum class TChoices { All, Lists };
 
 // The report's layouts on the fixture database of one engine, each engine running its own
@@ -141,9 +122,16 @@ struct ReportOnEngine : ReportScreen, ::testing::WithParamInterface<TEngineKind>
             stPermissao = "ABE_CXA,RED_Z,SAN_CXA,FEC_CXA";
         }
         EnterPeriod(QDate(2024, 3, 10), QDate(2024, 3, 12));
+        return SaveChosen(fileName);
+    }
+    // Saves the layout and the choices on the screen as they are.
+    QString SaveChosen(const QString& fileName) {
         const QString path = folder.filePath(fileName);
         QFile::remove(path);
+        // A run that fails says so in a message box, which is closed and told here.
+        const MessageRecorder messages(&host.window, false);
         EXPECT_TRUE(SaveAs(path));
+        EXPECT_EQ(messages.texts, QStringList());
         return path;
     }
 
@@ -175,7 +163,7 @@ struct ReportOnEngine : ReportScreen, ::testing::WithParamInterface<TEngineKind>
 // of the period are whole, the codes have no padding, and the descriptions are the catalogue's
 // (an unknown code shows as itself).
 TEST_P(ReportOnEngine, EveryLayoutShowsEveryRowOfTheChoicesInItsOrder) {
-    ASSERT_EQ(SqlCommand::Dialect(), DialectOf(GetParam()));
+    ASSERT_EQ(SqlCommand::Dialect(), EngineDialect(GetParam()));
     const struct {
         TChoices choices;
         QList<QList<int>> logLayouts;
@@ -251,9 +239,7 @@ TEST_P(ReportOnEngine, BranchesPickedInTheLookupAreNamedByTheirCodes) {
     EXPECT_EQ(listed, QStringList({"0001", "0002", "0003"}));
     EXPECT_EQ(stFilial, "0002,0003");
     EnterPeriod(QDate(2024, 3, 10), QDate(2024, 3, 12));
-    const QString path = folder.filePath("filiais.pdf");
-    ASSERT_TRUE(SaveAs(path));
-    const QString text = PdfText(path);
+    const QString text = PdfText(SaveChosen("filiais.pdf"));
     EXPECT_TRUE(text.contains("Filial: 0002, 0003\n")) << text.toStdString();
 }
 
@@ -261,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, ReportOnEngine,
                          ::testing::Values(TEngineKind::SQLite, TEngineKind::FirebirdEmbedded,
                                            TEngineKind::MariaDB),
                          [](const ::testing::TestParamInfo<TEngineKind>& info) {
-                             return NameOf(info.param).toStdString();
+                             return EngineName(info.param).toStdString();
                          });
 
 } // namespace
