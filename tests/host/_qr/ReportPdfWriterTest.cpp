@@ -1,5 +1,6 @@
 #include "QrTestSupport.h"
 
+#include "_mrv/TMessages.h"
 #include "_qr/PdfFontFace.h"
 #include "_qr/ReportPdfCanvas.h"
 #include "_qr/ReportProgress.h"
@@ -139,6 +140,13 @@ protected:
             QFile::copy(layout.filePath(), layouts + '/' + layout.fileName());
         dataModule.OpenFromSettings();
         runner.SetReportCode("Acl471");
+        // The operations' descriptions, as the module's screen gives them: the catalogue's.
+        TMessages catalogue;
+        catalogue.LoadFromFile(QStringLiteral(RETAGUARDA_CATALOGUE));
+        QHash<QString, QString> descriptions;
+        for (qsizetype i = 0; i < operationCodes.size(); ++i)
+            descriptions.insert(operationCodes[i], catalogue.Msg(QStringLiteral("MSG%1").arg(i + 1)));
+        runner.SetLookupValues("DSCTRLACES", descriptions);
         runner.SetTitle("Log Controle de Acesso");
         runner.SetHeadingLines({"Período: (todos) \\ “ação” €", "Filial: todas"});
     }
