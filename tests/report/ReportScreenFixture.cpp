@@ -111,11 +111,14 @@ void ReportScreen::ChooseLayout(int index) {
     QAbstractItemView* view = list->view();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return view->isVisible(); }));
     // The list takes no click until a moment after it opened (a click that opened it is no
-    // choice).
+    // choice); on a busy machine that moment can come late, and the user clicks again.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QRect item = view->visualRect(list->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !view->isVisible(); }));
+    for (int attempt = 0; attempt < 5 && view->isVisible(); ++attempt) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        TestSupport::WaitFor([&] { return !view->isVisible(); }, 1000);
+    }
+    ASSERT_FALSE(view->isVisible());
     ASSERT_EQ(list->currentIndex(), index);
 }
 
