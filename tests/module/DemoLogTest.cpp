@@ -1,6 +1,7 @@
 // The module's part of the demonstration database: the access-control log, which the package
 // brings in its resources and the suite's data package writes without knowing it.
 #include "OperationTable.h"
+#include "SqlRows.h"
 #include "TestSupport.h"
 
 #include "_ger/ADOConnection.h"
@@ -8,10 +9,8 @@
 #include "_rtl/PackageRegistry.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,26 +24,10 @@ protected:
         connection_.Open({"QSQLITE", {}, -1, folder_.filePath("demo.db"), {}, {}, {}});
     }
 
-    // Every row of the statement, its columns joined by "|".
     QStringList Rows(const QString& statement) {
-        QSqlQuery query(connection_.Database());
-        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-        QStringList rows;
-        while (query.next()) {
-            QStringList columns;
-            for (int i = 0; i < query.record().count(); ++i)
-                columns << query.value(i).toString();
-            rows << columns.join('|');
-        }
-        return rows;
+        return TestSupport::RowsOf(connection_.Database(), statement);
     }
     int Number(const QString& statement) { return Rows(statement).value(0).toInt(); }
-
-    void ExpectAllMatch(const QStringList& values, const QString& pattern) {
-        const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
-        for (const QString& value : values)
-            EXPECT_TRUE(expression.match(value).hasMatch()) << value << " !~ " << pattern;
-    }
 
     QTemporaryDir folder_;
     TADOConnection connection_;
@@ -77,13 +60,13 @@ TEST_F(DemoLog, UsesEveryOperationOfEveryRegister) {
     EXPECT_EQ(Number("SELECT COUNT(*) FROM CAIXA C WHERE NOT EXISTS (SELECT 1 FROM LOGCTRLACES L "
                      "WHERE L.CDFILIAL = C.CDFILIAL AND L.CDCAIXA = C.CDCAIXA)"),
               0);
-    ExpectAllMatch(Rows("SELECT DISTINCT NMOPERADOR || '|' || NMSUPERVISOR FROM LOGCTRLACES"),
-                   "\\S.*\\|\\S.*");
+    TestSupport::ExpectAllMatch(Rows("SELECT DISTINCT NMOPERADOR || '|' || NMSUPERVISOR FROM LOGCTRLACES"),
+                                "\\S.*\\|\\S.*");
 }
 
 TEST_F(DemoLog, CoversTheLastFourMonthsInTimeOrderOnTheirWeekdays) {
-    ExpectAllMatch(Rows("SELECT DISTINCT DTCTRLACES FROM LOGCTRLACES"),
-                   "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    TestSupport::ExpectAllMatch(Rows("SELECT DISTINCT DTCTRLACES FROM LOGCTRLACES"),
+                                "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
     const QDate today = QDate::currentDate();
     const QString first = Rows("SELECT MIN(DTCTRLACES) FROM LOGCTRLACES").value(0);
     const QString last = Rows("SELECT MAX(DTCTRLACES) FROM LOGCTRLACES").value(0);

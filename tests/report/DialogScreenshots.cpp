@@ -31,15 +31,6 @@ struct DialogsOnScreen : ReportScreen {
     }
 };
 
-QStringList textsOf(QWidget* widget) {
-    QStringList texts{widget->windowTitle()};
-    for (auto* button : widget->findChildren<QAbstractButton*>())
-        texts << button->text();
-    for (auto* label : widget->findChildren<QLabel*>())
-        texts << label->text();
-    return texts;
-}
-
 void ExpectShown(const QStringList& texts, const QStringList& expected) {
     for (const QString& text : expected)
         EXPECT_TRUE(texts.contains(text)) << text << " in " << texts.join(" | ");
@@ -52,7 +43,7 @@ TEST_F(DialogsOnScreen, PrintAndSaveDialogsSpeakPortuguese) {
     QStringList printTexts;
     TestSupport::OnNextModal([&](QWidget* dialog) {
         Shot("dialogo-imprimir.png");
-        printTexts = textsOf(dialog);
+        printTexts = TestSupport::TextsOf(dialog);
         dialog->close();
     });
     Click(screen->sbtPrint);
@@ -67,7 +58,7 @@ TEST_F(DialogsOnScreen, PrintAndSaveDialogsSpeakPortuguese) {
     QString question;
     TestSupport::OnNextModal([&](QWidget* dialog) {
         Shot("dialogo-salvar.png");
-        saveTexts = textsOf(dialog);
+        saveTexts = TestSupport::TextsOf(dialog);
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
         ASSERT_TRUE(name && buttons);

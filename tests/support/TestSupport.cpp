@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -70,6 +73,17 @@ void AnswerNextSaveDialog(const QString& path, bool* answered) {
         name->setText(path);
         QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
     });
+}
+
+QStringList TextsOf(QWidget* widget) {
+    QStringList texts{widget->windowTitle()};
+    for (auto* button : widget->findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (auto* label : widget->findChildren<QLabel*>())
+        texts << label->text();
+    for (auto* action : widget->findChildren<QAction*>())
+        texts << action->text();
+    return texts;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

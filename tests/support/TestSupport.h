@@ -47,6 +47,9 @@ void CloseNextMessageBox(MessageBoxWatch& watch, int timeoutMs = 5000);
 // other modal widget is closed. `answered`, when given, tells whether a save dialog came.
 void AnswerNextSaveDialog(const QString& path, bool* answered = nullptr);
 
+// Every text a dialog shows: its title, its buttons' and labels' texts and its actions'.
+QStringList TextsOf(QWidget* widget);
+
 // Processes events until `condition` holds or the time runs out; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 

@@ -1,4 +1,5 @@
 #include "GerTestSupport.h"
+#include "SqlRows.h"
 
 #include "_ger/ADOConnection.h"
 #include "_ger/DemoDatabase.h"
@@ -6,9 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 class GerDemoDatabaseTest : public ::testing::Test {
@@ -19,18 +18,8 @@ protected:
         connection_.Open({"QSQLITE", {}, -1, path_, {}, {}, {}});
     }
 
-    // Every row of the statement, its columns joined by "|".
     QStringList Rows(const QString& statement) {
-        QSqlQuery query(connection_.Database());
-        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-        QStringList rows;
-        while (query.next()) {
-            QStringList columns;
-            for (int i = 0; i < query.record().count(); ++i)
-                columns << query.value(i).toString();
-            rows << columns.join('|');
-        }
-        return rows;
+        return TestSupport::RowsOf(connection_.Database(), statement);
     }
     int Number(const QString& statement) { return Rows(statement).value(0).toInt(); }
 
@@ -38,13 +27,6 @@ protected:
     QString path_;
     TADOConnection connection_;
 };
-
-void ExpectAllMatch(const QStringList& values, const QString& pattern) {
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
-    for (const QString& value : values)
-        EXPECT_TRUE(expression.match(value).hasMatch())
-            << value.toStdString() << " !~ " << pattern.toStdString();
-}
 
 TEST_F(GerDemoDatabaseTest, TablesColumnsAndIndexes) {
     EXPECT_EQ(Rows("SELECT name FROM pragma_table_info('FILIAL')"), QStringList({"CDFILIAL", "NMFILIAL"}));
@@ -58,12 +40,14 @@ TEST_F(GerDemoDatabaseTest, BranchesAndRegisters) {
     const int branches = Number("SELECT COUNT(*) FROM FILIAL");
     EXPECT_GE(branches, 4);
     EXPECT_LE(branches, 6);
-    ExpectAllMatch(Rows("SELECT CDFILIAL FROM FILIAL"), "\\d{4}");
-    ExpectAllMatch(Rows("SELECT NMFILIAL FROM FILIAL"), "\\S.{0,29}");
-    ExpectAllMatch(Rows("SELECT CDCAIXA || '|' || NMCAIXA FROM CAIXA"), "(\\d{3})\\|Caixa \\d{2}");
-    ExpectAllMatch(Rows("SELECT COUNT(*) FROM FILIAL F LEFT JOIN CAIXA C ON C.CDFILIAL = F.CDFILIAL "
-                        "GROUP BY F.CDFILIAL"),
-                   "[234]");
+    TestSupport::ExpectAllMatch(Rows("SELECT CDFILIAL FROM FILIAL"), "\\d{4}");
+    TestSupport::ExpectAllMatch(Rows("SELECT NMFILIAL FROM FILIAL"), "\\S.{0,29}");
+    TestSupport::ExpectAllMatch(Rows("SELECT CDCAIXA || '|' || NMCAIXA FROM CAIXA"),
+                                "(\\d{3})\\|Caixa \\d{2}");
+    TestSupport::ExpectAllMatch(
+        Rows("SELECT COUNT(*) FROM FILIAL F LEFT JOIN CAIXA C ON C.CDFILIAL = F.CDFILIAL "
+             "GROUP BY F.CDFILIAL"),
+        "[234]");
 }
 
 TEST_F(GerDemoDatabaseTest, SameDayGivesTheSameData) {

@@ -17,22 +17,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList textsOf(QWidget* widget) {
-    QStringList texts{widget->windowTitle()};
-    for (auto* button : widget->findChildren<QAbstractButton*>())
-        texts << button->text();
-    for (auto* label : widget->findChildren<QLabel*>())
-        texts << label->text();
-    for (auto* action : widget->findChildren<QAction*>())
-        texts << action->text();
-    return texts;
-}
-
 // Opens a dialog with `open` and gives every text it shows; the dialog is closed unanswered.
 QStringList textsOfNextDialog(const std::function<void()>& open) {
     QStringList seen;
     TestSupport::OnNextModal([&](QWidget* modal) {
-        seen = textsOf(modal);
+        seen = TestSupport::TextsOf(modal);
         modal->close();
     });
     open();
@@ -80,7 +69,7 @@ TEST(QtDialogsInPortuguese, SaveDialogSpeaksPortugueseAndAsksBeforeReplacingAFil
     QString question;
     QStringList questionButtons;
     TestSupport::OnNextModal([&](QWidget* modal) {
-        dialogTexts = textsOf(modal);
+        dialogTexts = TestSupport::TextsOf(modal);
         auto* buttons = modal->findChild<QDialogButtonBox*>("buttonBox");
         ASSERT_NE(buttons, nullptr);
         TestSupport::OnNextModal([&](QWidget* confirm) {
