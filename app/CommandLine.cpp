@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "_rtl/HostSettings.h"
+#include "_rtl/ProgramFolders.h"
 
 #include <QCommandLineParser>
 
@@ -21,6 +22,10 @@ const QCommandLineOption configOption(QStringLiteral("config"),
                                       QStringLiteral("ARQUIVO"));
 const QCommandLineOption helpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")},
                                     QStringLiteral("Mostra esta ajuda."));
+
+QString folderList(const QStringList& folders) {
+    return folders.isEmpty() ? QStringLiteral("(nenhuma)") : folders.join(QStringLiteral(", "));
+}
 
 void addOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
@@ -59,6 +64,8 @@ QString HelpText() {
                .replace(QStringLiteral("[options]"), QStringLiteral("[opções]"))
                .replace(QStringLiteral("Options:"), QStringLiteral("Opções:")) +
            QStringLiteral("\nArquivo de configuração: %1\n"
-                          "(outro com --config ARQUIVO ou com a variável RETAGUARDA_CONFIG)\n")
-               .arg(THostSettings::Path());
+                          "(outro com --config ARQUIVO ou com a variável RETAGUARDA_CONFIG)\n"
+                          "Pastas de pacotes: %2\nPastas de ajuda: %3\nPastas de layouts de relatório: %4\n")
+               .arg(THostSettings::Path(), folderList(ProgramFolders::Packages()),
+                    folderList(ProgramFolders::Help()), folderList(ProgramFolders::Reports()));
 }

@@ -11,6 +11,7 @@
 #include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 #include "_rtl/PackageLoader.h"
+#include "_rtl/ProgramFolders.h"
 #include "_vcl/EventBoundary.h"
 #include "_vcl/SuiteLanguage.h"
 #include "_vcl/TApplication.h"
@@ -24,10 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-QString programFolder() {
-    return QCoreApplication::applicationDirPath();
-}
 
 int fail(const QString& message) {
     QTextStream(stderr) << "retaguarda: " << message << '\n';
@@ -151,11 +148,11 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
 } // namespace
 
 QStringList PackageFolders() {
-    return {QDir(programFolder()).filePath(QStringLiteral("packages")), THostSettings::PackagesFolder()};
+    return ProgramFolders::Packages() << THostSettings::PackagesFolder();
 }
 
 QStringList HelpFolders() {
-    return {QDir(programFolder()).filePath(QStringLiteral("help")), THostSettings::HelpFolder()};
+    return ProgramFolders::Help() << THostSettings::HelpFolder();
 }
 
 int RunHost(int argc, char** argv) {

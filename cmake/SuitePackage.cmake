@@ -1,11 +1,14 @@
 # add_suite_package(NAME SOURCES... [DIRECTORY dir])
 # A suite package is a shared library named exactly as the package (no "lib" prefix),
 # so that the loader can find "_mrv" as "_mrv.so" and the dynamic linker resolves the
-# packages a package links against from the same folder.
+# packages a package links against from the same folder. The packages of the program's own
+# folder are installed, in lib/retaguarda/packages; those built elsewhere (DIRECTORY) are not.
 function(add_suite_package name)
     cmake_parse_arguments(ARG "" "DIRECTORY" "" ${ARGN})
+    set(installed FALSE)
     if(NOT ARG_DIRECTORY)
         set(ARG_DIRECTORY ${RETAGUARDA_PACKAGES_DIR})
+        set(installed TRUE)
     endif()
     add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
     set_target_properties(${name} PROPERTIES
@@ -19,4 +22,7 @@ function(add_suite_package name)
     # would never run and the next load would find its old state.
     target_compile_options(${name} PRIVATE -fno-gnu-unique)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    if(installed)
+        install(TARGETS ${name} LIBRARY DESTINATION ${RETAGUARDA_INSTALL_PACKAGES_DIR} COMPONENT retaguarda)
+    endif()
 endfunction()

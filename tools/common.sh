@@ -17,8 +17,19 @@ die() {
     exit 1
 }
 
-# install-deps and build, the first two steps of both README commands.
+# install-deps and build, the first two steps of both README commands: `prepare_build program`
+# installs and builds the program alone, `prepare_build everything` the tests and the
+# benchmarks too.
 prepare_build() {
-    bash "$RETAGUARDA_TOOLS/install-deps.sh"
-    bash "$RETAGUARDA_TOOLS/build.sh"
+    case "$1" in
+    program)
+        bash "$RETAGUARDA_TOOLS/install-deps.sh"
+        RETAGUARDA_BUILD_TESTS=OFF bash "$RETAGUARDA_TOOLS/build.sh"
+        ;;
+    everything)
+        bash "$RETAGUARDA_TOOLS/install-deps.sh" --testes
+        RETAGUARDA_BUILD_TESTS=ON bash "$RETAGUARDA_TOOLS/build.sh"
+        ;;
+    *) die "prepare_build: program ou everything" ;;
+    esac
 }

@@ -4,5 +4,5 @@ set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-prepare_build
+prepare_build program
 exec "$BUILD_DIR/bin/retaguarda" "$@"

@@ -20,7 +20,7 @@ window_name="${RETAGUARDA_WINDOW_NAME:-Retaguarda}"
 timeout="${SCREENSHOT_TIMEOUT:-20}"
 
 for tool in Xvfb xwininfo import; do
-    command -v "$tool" >/dev/null 2>&1 || die "falta '$tool': rode tools/install-deps.sh."
+    command -v "$tool" >/dev/null 2>&1 || die "falta '$tool': rode tools/install-deps.sh --testes."
 done
 command -v "$program" >/dev/null 2>&1 || die "programa '$program' não encontrado: rode tools/build.sh."
 

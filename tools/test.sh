@@ -10,7 +10,7 @@ set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-prepare_build
+prepare_build everything
 export QT_QPA_PLATFORM=offscreen
 
 server_folder="$(mktemp -d)"

@@ -3,8 +3,8 @@
 #include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 #include "_rtl/PackageRegistry.h"
+#include "_rtl/ProgramFolders.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -234,7 +234,8 @@ QStringList SearchFolders(const QString& reportCode) {
     const QString relative = QStringLiteral("/reports/") + reportCode;
     for (const TLibModule& module : TPackageRegistry::Instance().Modules())
         folders << module.ResourceRoot() + relative;
-    folders << QCoreApplication::applicationDirPath() + relative;
+    for (const QString& folder : ProgramFolders::Reports())
+        folders << folder + '/' + reportCode;
     const QString configured = THostSettings::Value(QStringLiteral("reports/folder"));
     if (!configured.isEmpty())
         folders << configured + '/' + reportCode;

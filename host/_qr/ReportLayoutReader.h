@@ -42,10 +42,10 @@ public:
     static TReportLayout Read(const QString& path);
 
     // The layout files of a report, ordered by file name. They are looked for in
-    // <resource root>/reports/<code>/ of every registered package, in reports/<code>/ beside
-    // the program and in <code>/ of the folder named by the setting reports/folder; a file in
-    // a later place replaces one of the same name in an earlier one, so that an installation
-    // can change a layout that a package brings.
+    // <resource root>/reports/<code>/ of every registered package, in <code>/ of the program's
+    // report folders (reports/ beside it, share/retaguarda/reports/ where it is installed) and in <code>/ of
+    // the folder named by the setting reports/folder; a file in a later place replaces one of the same name
+    // in an earlier one, so that an installation can change a layout that a package brings.
     static QStringList Files(const QString& reportCode);
 
     // Reads every layout of a report, in the order of Files.

@@ -2,8 +2,9 @@
 
 namespace {
 const TPackageRequirement requiredPackages[] = {{nullptr, nullptr}};
-const char* const units[] = {"Exceptions",    "HostSettings", "PackageRegistry",
-                             "PackageLoader", "Windows1252",  nullptr};
+const char* const units[] = {"Exceptions",    "HostSettings",   "PackageRegistry",
+                             "PackageLoader", "ProgramFolders", "Windows1252",
+                             nullptr};
 const TPackageInfoTable packageInfo = {PackageInfoVersion,
                                        "_rtl",
                                        SUITE_PACKAGE_VERSION,
