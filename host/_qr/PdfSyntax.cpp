@@ -5,29 +5,40 @@
 
 namespace PdfSyntax {
 
-void AppendNumber(std::string& out, double value, int decimals) {
+char* PutNumber(char* out, double value, int decimals) {
+    char* const end = out + numberBytes;
+    // Most of a report's places are on the grid of whole device units.
+    if (const double whole = std::trunc(value); whole == value && std::abs(value) < 1e15)
+        return std::to_chars(out, end, static_cast<long long>(whole)).ptr;
     static constexpr long long scales[] = {1, 10, 100, 1000, 10000};
     const long long scale = scales[decimals];
     long long scaled = std::llround(value * double(scale));
     if (scaled < 0) {
-        out += '-';
+        *out++ = '-';
         scaled = -scaled;
     }
-    char digits[24];
-    const auto whole = std::to_chars(digits, digits + sizeof digits, scaled / scale);
-    out.append(digits, whole.ptr);
+    out = std::to_chars(out, end, scaled / scale).ptr;
     long long fraction = scaled % scale;
     if (fraction == 0)
-        return;
+        return out;
     int places = decimals;
     while (fraction % 10 == 0) {
         fraction /= 10;
         --places;
     }
-    out += '.';
+    *out++ = '.';
+    char digits[8];
     const auto part = std::to_chars(digits, digits + sizeof digits, fraction);
-    out.append(size_t(places - (part.ptr - digits)), '0');
-    out.append(digits, part.ptr);
+    for (qsizetype zeros = places - (part.ptr - digits); zeros > 0; --zeros)
+        *out++ = '0';
+    for (const char* digit = digits; digit < part.ptr; ++digit)
+        *out++ = *digit;
+    return out;
+}
+
+void AppendNumber(std::string& out, double value, int decimals) {
+    char digits[numberBytes];
+    out.append(digits, PutNumber(digits, value, decimals));
 }
 
 QByteArray Number(double value, int decimals) {

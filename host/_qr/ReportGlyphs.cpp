@@ -27,9 +27,7 @@ TReportGlyphs::TGlyph TReportGlyphs::LookUp(char16_t character) const {
     return {index, advance.x(), Snapped(advance.x())};
 }
 
-const TReportGlyphs::TGlyph& TReportGlyphs::GlyphOf(char16_t character) {
-    if (character < latin1_.size())
-        return latin1_[character];
+const TReportGlyphs::TGlyph& TReportGlyphs::OtherGlyph(char16_t character) {
     auto known = others_.constFind(character);
     if (known == others_.constEnd())
         known = others_.insert(character, LookUp(character));
@@ -60,7 +58,10 @@ bool TReportGlyphs::Lay(QStringView text, TGlyphLine& line) {
     bool laid = true;
     bool spaceBefore = false;
     for (const QChar character : text) {
-        if (character.isSpace()) {
+        const char16_t code = character.unicode();
+        // QChar::isSpace, with a short way for the letters, digits and signs of ASCII.
+        if (code <= u' ' ? code == u' ' || (code >= u'\t' && code <= u'\r')
+                         : code >= 0x80 && character.isSpace()) {
             spaceBefore = count > 0;
             continue;
         }

@@ -56,7 +56,10 @@ private:
     };
 
     static void Append(TGlyphLine& line, const TGlyph& glyph);
-    const TGlyph& GlyphOf(char16_t character);
+    const TGlyph& GlyphOf(char16_t character) {
+        return character < latin1_.size() ? latin1_[character] : OtherGlyph(character);
+    }
+    const TGlyph& OtherGlyph(char16_t character);
     TGlyph LookUp(char16_t character) const;
     double Snapped(double position) const;
 

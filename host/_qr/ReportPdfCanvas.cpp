@@ -10,9 +10,14 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The most that the commands before a text's glyphs take: the end of a text object, the start of
+// the next with its matrix, a move, a font, the string's brackets and the show.
+constexpr size_t textCommandBytes = 64 + 4 * PdfSyntax::numberBytes;
 
 // The device's resolution: that of Qt's PDF engine, whose places the pages keep.
 constexpr int deviceDpi = 1200;
@@ -82,11 +87,15 @@ TPdfFont* TReportPdfCanvas::FontOf(const QRawFont& font) {
 }
 
 TPdfFont* TReportPdfCanvas::FontOf(TReportGlyphs& glyphs) {
-    for (const auto& [known, font] : glyphFonts_)
-        if (known == &glyphs)
-            return font;
-    TPdfFont* font = FontOf(glyphs.RawFont());
-    glyphFonts_.emplace_back(&glyphs, font);
+    if (&glyphs == lastGlyphs_)
+        return lastGlyphsFont_;
+    const auto known = std::find_if(glyphFonts_.cbegin(), glyphFonts_.cend(),
+                                    [&](const auto& pair) { return pair.first == &glyphs; });
+    TPdfFont* font = known != glyphFonts_.cend() ? known->second : FontOf(glyphs.RawFont());
+    if (known == glyphFonts_.cend())
+        glyphFonts_.emplace_back(&glyphs, font);
+    lastGlyphs_ = &glyphs;
+    lastGlyphsFont_ = font;
     return font;
 }
 
@@ -100,44 +109,62 @@ void TReportPdfCanvas::StartPage() {
     lineWidth_ = -1;
 }
 
+char* TReportPdfCanvas::Room(size_t bytes) {
+    const size_t used = content_.size();
+    content_.resize(used + bytes);
+    return content_.data() + used;
+}
+
+void TReportPdfCanvas::Done(const char* end) {
+    content_.resize(size_t(end - content_.data()));
+}
+
 // A row's cells share their baseline: they go into one text object, which keeps them together
 // and in their order for whoever reads the text back. The text matrix turns the device's
 // downward y back up, so that the glyphs stand upright.
-void TReportPdfCanvas::MoveTo(QPointF origin, double baseline) {
+char* TReportPdfCanvas::MoveTo(char* out, QPointF origin, double baseline) {
+    using PdfSyntax::Put;
+    using PdfSyntax::PutNumber;
     if (inText_ && std::abs(baseline - textBaseline_) < 0.5) {
-        PdfSyntax::AppendNumber(content_, origin.x() - lineStart_.x());
-        content_ += ' ';
-        PdfSyntax::AppendNumber(content_, lineStart_.y() - origin.y());
-        content_ += " Td\n";
+        out = PutNumber(out, origin.x() - lineStart_.x());
+        *out++ = ' ';
+        out = PutNumber(out, lineStart_.y() - origin.y());
+        out = Put(out, " Td\n");
     } else {
-        EndText();
-        content_ += "BT\n1 0 0 -1 ";
-        PdfSyntax::AppendNumber(content_, origin.x());
-        content_ += ' ';
-        PdfSyntax::AppendNumber(content_, origin.y());
-        content_ += " Tm\n";
+        out = EndText(out);
+        out = Put(out, "BT\n1 0 0 -1 ");
+        out = PutNumber(out, origin.x());
+        *out++ = ' ';
+        out = PutNumber(out, origin.y());
+        out = Put(out, " Tm\n");
         inText_ = true;
         textBaseline_ = baseline;
     }
     lineStart_ = origin;
+    return out;
 }
 
-void TReportPdfCanvas::SelectFont(TPdfFont& font) {
+char* TReportPdfCanvas::SelectFont(char* out, TPdfFont& font) {
     if (&font == currentFont_)
-        return;
-    content_ += '/';
-    Append(content_, font.ResourceName());
-    content_ += ' ';
-    PdfSyntax::AppendNumber(content_, font.PixelSize());
-    content_ += " Tf\n";
+        return out;
+    *out++ = '/';
+    for (const char byte : font.ResourceName())
+        *out++ = byte;
+    *out++ = ' ';
+    out = PdfSyntax::PutNumber(out, font.PixelSize());
     currentFont_ = &font;
+    return PdfSyntax::Put(out, " Tf\n");
+}
+
+char* TReportPdfCanvas::EndText(char* out) {
+    if (!inText_)
+        return out;
+    inText_ = false;
+    return PdfSyntax::Put(out, "ET\n");
 }
 
 void TReportPdfCanvas::EndText() {
-    if (!inText_)
-        return;
-    content_ += "ET\n";
-    inText_ = false;
+    Done(EndText(Room(textCommandBytes)));
 }
 
 // The glyphs move by the steps they were laid out with, which the font's widths carry: one
@@ -153,19 +180,15 @@ void TReportPdfCanvas::DrawGlyphs(TReportGlyphs& glyphs, const TGlyphLine& line,
         }
         return;
     }
-    MoveTo(start, start.y());
-    SelectFont(*font);
     const qsizetype count = line.glyphs.size();
-    const size_t from = content_.size();
-    content_.resize(from + size_t(count) * PdfSyntax::glyphBytes + 5);
-    char* out = content_.data() + from;
+    char* out = Room(textCommandBytes + size_t(count) * PdfSyntax::glyphBytes);
+    out = SelectFont(MoveTo(out, start, start.y()), *font);
     *out++ = '(';
-    for (qsizetype i = 0; i < count; ++i) {
-        out = PdfSyntax::PutGlyph(out, font->Show(line.glyphs[i], line.steps[i]));
-    }
-    for (const char byte : {')', 'T', 'j', '\n'})
-        *out++ = byte;
-    content_.resize(size_t(out - content_.data()));
+    const quint32* glyph = line.glyphs.constData();
+    const double* step = line.steps.constData();
+    for (qsizetype i = 0; i < count; ++i)
+        out = PdfSyntax::PutGlyph(out, font->Show(glyph[i], step[i]));
+    Done(PdfSyntax::Put(out, ")Tj\n"));
 }
 
 // Laid out as QPainter::drawText lays it out (in the application's direction, shaped, with other
@@ -195,13 +218,10 @@ void TReportPdfCanvas::DrawText(const QFont& font, QPointF origin, const QString
                 FillGlyph(raw, glyphs[i], at);
                 continue;
             }
-            MoveTo(at, origin.y());
-            SelectFont(*pdfFont);
-            char bytes[PdfSyntax::glyphBytes];
-            content_ += '(';
-            content_.append(bytes,
-                            PdfSyntax::PutGlyph(bytes, pdfFont->Place(glyphs[i], advances.value(i).x())));
-            content_ += ")Tj\n";
+            char* out = SelectFont(MoveTo(Room(textCommandBytes), at, origin.y()), *pdfFont);
+            *out++ = '(';
+            out = PdfSyntax::PutGlyph(out, pdfFont->Place(glyphs[i], advances.value(i).x()));
+            Done(PdfSyntax::Put(out, ")Tj\n"));
         }
     }
 }

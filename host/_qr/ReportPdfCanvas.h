@@ -51,9 +51,15 @@ private:
     // The font as embedded; nullptr when it cannot be.
     TPdfFont* FontOf(const QRawFont& font);
     TPdfFont* FontOf(TReportGlyphs& glyphs);
-    // Puts the text position at a glyph's origin, in the text object of its baseline.
-    void MoveTo(QPointF origin, double baseline);
-    void SelectFont(TPdfFont& font);
+    // Room at the end of the page's content for that many bytes, and the end of what was written
+    // there.
+    char* Room(size_t bytes);
+    void Done(const char* end);
+    // Puts the text position at a glyph's origin, in the text object of its baseline. These
+    // write at out and return the end of what they wrote.
+    char* MoveTo(char* out, QPointF origin, double baseline);
+    char* SelectFont(char* out, TPdfFont& font);
+    char* EndText(char* out);
     void EndText();
     // A glyph of a font that is not embedded, as its outline.
     void FillGlyph(const QRawFont& font, unsigned glyph, QPointF origin);
@@ -74,6 +80,8 @@ private:
     QMap<QString, std::shared_ptr<TPdfFontFace>> faces_;
     QMap<QString, std::shared_ptr<TPdfFont>> fonts_;
     std::vector<std::pair<const TReportGlyphs*, TPdfFont*>> glyphFonts_;
+    const TReportGlyphs* lastGlyphs_ = nullptr;
+    TPdfFont* lastGlyphsFont_ = nullptr;
 
     std::string content_;
     bool inText_ = false;

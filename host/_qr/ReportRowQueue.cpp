@@ -11,14 +11,20 @@ constexpr qsizetype waitingBlocks = 8;
 
 } // namespace
 
+// The blocks come back once painted and are filled again: a row's texts then replace those of
+// the row before them in place, and every text is made and let go of on this thread, which
+// costs the allocator far less than texts freed by another thread.
 void TReportRowQueue::Feed(TReportRows& rows) {
     const TReportLayout& layout = rows.Layout();
     const int columnCount = int(layout.columns.size());
     QList<TRowTexts> block;
-    block.reserve(rowsPerBlock);
+    qsizetype filled = 0;
     QString groupKey;
     while (rows.Next()) {
-        TRowTexts row;
+        if (filled == block.size())
+            block.append(TRowTexts{});
+        TRowTexts& row = block[filled++];
+        row.opensGroup = false;
         if (layout.Grouped()) {
             const QString key = rows.GroupKey();
             if (rows.Count() == 1 || key != groupKey) {
@@ -27,13 +33,16 @@ void TReportRowQueue::Feed(TReportRows& rows) {
                 row.groupHeading = rows.GroupHeading();
             }
         }
-        row.cells.reserve(columnCount);
+        row.cells.resize(columnCount);
         for (int column = 0; column < columnCount; ++column)
-            row.cells << rows.ColumnText(column, ReportValueText::TNumberStyle::Grouped);
-        block.append(std::move(row));
-        if (block.size() == rowsPerBlock && !Put(block))
-            return;
+            row.cells[column] = rows.ColumnText(column, ReportValueText::TNumberStyle::Grouped);
+        if (filled == rowsPerBlock) {
+            if (!Put(block))
+                return;
+            filled = 0;
+        }
     }
+    block.resize(filled);
     Put(block);
 }
 
@@ -42,8 +51,7 @@ bool TReportRowQueue::Put(QList<TRowTexts>& block) {
     changed_.wait(lock, [&] { return blocks_.size() < waitingBlocks || givenUp_; });
     if (!givenUp_ && !block.isEmpty())
         blocks_.append(std::move(block));
-    block = QList<TRowTexts>();
-    block.reserve(rowsPerBlock);
+    block = spare_.isEmpty() ? QList<TRowTexts>() : spare_.takeLast();
     changed_.notify_all();
     return !givenUp_;
 }
@@ -63,6 +71,9 @@ void TReportRowQueue::GiveUp() {
 
 bool TReportRowQueue::Take(QList<TRowTexts>& block) {
     std::unique_lock lock(mutex_);
+    if (block.size() == rowsPerBlock && spare_.size() < waitingBlocks)
+        spare_.append(std::move(block));
+    block = QList<TRowTexts>();
     changed_.wait(lock, [&] { return !blocks_.isEmpty() || closed_; });
     if (!blocks_.isEmpty()) {
         block = blocks_.takeFirst();

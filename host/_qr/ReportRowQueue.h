@@ -30,8 +30,8 @@ public:
     // The painting side gives up: Feed stops.
     void GiveUp();
 
-    // Takes the next block of rows, waiting for it; false when no more come. Raises EAbort when
-    // reading failed, as the rows are then not all there.
+    // Takes the next block of rows, waiting for it, and gives back the block painted before; false
+    // when no more come. Raises EAbort when reading failed, as the rows are then not all there.
     bool Take(QList<TRowTexts>& block);
 
 private:
@@ -41,6 +41,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     QList<QList<TRowTexts>> blocks_;
+    // Painted blocks, to be filled again.
+    QList<QList<TRowTexts>> spare_;
     bool closed_ = false;
     bool complete_ = false;
     bool givenUp_ = false;
