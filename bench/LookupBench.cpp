@@ -1,9 +1,14 @@
-// Times the cash-register lookup of the access-control log screen on a generated SQLite
-// database of 1,000 branches and 100,000 registers: from the click on the register button,
+// Times the cash-register lookup of the access-control log screen on generated SQLite databases
+// of 1,000 branches and 100,000 and 1,000,000 registers: from the click on the register button,
 // with the branch all choice, to the lookup dialog ready with every register listed. Beside
 // it, the same query in the sqlite3 command-line shell, in the same run: with the click's
 // parameters bound through the shell's own, and with their values written into the text. Prints
-// the times, their medians over five turns, the ratios of the medians and the peak memory.
+// the times, their medians over five turns, the ratios of the medians, the memory that the open
+// lookup holds (the heap in use with the dialog ready, and once it is closed, with the query's
+// rows still open, beyond what it was before the first click) and the peak memory. Each size
+// runs in a process of its own.
+//
+//   LookupBench [registers]     one size only (default: 100,000 and 1,000,000)
 
 #include "_ger/DBGeral.h"
 #include "_mrv/TADOIBQuery.h"
@@ -30,13 +35,21 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int branchCount = 1000;
-constexpr int registersPerBranch = 100;
+int registersPerBranch = 100;
+
+// The heap in use, in bytes: what the program holds, whatever the system has lent it.
+double HeapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1048576.0;
+}
 
 long PeakMegabytes() {
     rusage usage{};
@@ -85,7 +98,7 @@ bool Generate(const QString& path) {
             ok = branch.exec();
             for (int r = 1; ok && r <= registersPerBranch; ++r) {
                 cashRegister.addBindValue(code);
-                cashRegister.addBindValue(QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0')));
+                cashRegister.addBindValue(QStringLiteral("%1").arg(r % 1000, 3, 10, QLatin1Char('0')));
                 cashRegister.addBindValue(QStringLiteral("Caixa %1 da filial %2").arg(r).arg(b));
                 ok = cashRegister.exec();
             }
@@ -132,10 +145,25 @@ double ShellMilliseconds(const QString& path, bool bound, qsizetype* rows) {
 
 } // namespace
 
+// Both sizes, each in a child process of its own.
+int MeasureBothSizes(const QString& program) {
+    int failed = 0;
+    for (const char* registers : {"100000", "1000000"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(program, {QString::fromLatin1(registers)});
+        failed += !child.waitForFinished(-1) || child.exitCode() != 0;
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TGuardedApplication app(argc, argv);
+    if (argc < 2)
+        return MeasureBothSizes(QApplication::applicationFilePath());
+    registersPerBranch = std::max(1, std::atoi(argv[1]) / branchCount);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.db"));
     if (!Generate(path))
@@ -161,9 +189,12 @@ int main(int argc, char** argv) {
     TfrmLogCtrlAces* screen = Cli_acl47100::frmLogCtrlAces;
     screen->rbtListaCaixa->click();
     QApplication::processEvents();
-    std::printf("Consulta de caixas, %d filiais e %d caixas, todas as filiais\n", branchCount,
+    std::printf("\nConsulta de caixas, %d filiais e %d caixas, todas as filiais\n", branchCount,
                 branchCount * registersPerBranch);
     std::printf("%-48s %9s   pico %ld MB\n", "antes do clique", "", PeakMegabytes());
+    const double heapBefore = HeapMegabytes();
+    std::vector<double> heapOpen;
+    std::vector<double> heapAfter;
 
     // Each measure five times, the click and the shell taking turns, so that a moment of load
     // on the machine does not decide the ratio: the medians are compared.
@@ -193,6 +224,7 @@ int main(int argc, char** argv) {
             toDialog = Milliseconds(clock);
             clickCpu.push_back(CpuMilliseconds(RUSAGE_SELF) - cpuAtClick);
             listed = view->model()->rowCount();
+            heapOpen.push_back(HeapMegabytes() - heapBefore);
             QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
         });
         watch.start();
@@ -200,6 +232,7 @@ int main(int argc, char** argv) {
         clock.start();
         QTest::mouseClick(screen->btnCaixa, Qt::LeftButton);
         clicks.push_back(toDialog);
+        heapAfter.push_back(HeapMegabytes() - heapBefore);
         const double childrenCpu = CpuMilliseconds(RUSAGE_CHILDREN);
         boundShells.push_back(ShellMilliseconds(path, true, &boundRows));
         boundShellCpu.push_back(CpuMilliseconds(RUSAGE_CHILDREN) - childrenCpu);
@@ -208,6 +241,9 @@ int main(int argc, char** argv) {
                     "%7.1f ms\n",
                     run + 1, clicks.back(), boundShells.back(), literalShells.back());
     }
+    std::printf("%-52s %9.1f MB com o diálogo pronto, %.1f MB com ele fechado (%.1f bytes por caixa)\n",
+                "mediana da memória em uso que a consulta retém", Median(heapOpen), Median(heapAfter),
+                Median(heapAfter) * 1048576.0 / (branchCount * registersPerBranch));
     const double click = Median(clicks);
     const double bound = Median(boundShells);
     const double literal = Median(literalShells);

@@ -81,10 +81,13 @@ void TDataSet::CheckBrowseMode() {
 
 QVariant TDataSet::FieldValue(int fieldIndex) const {
     CheckActive();
-    return current_ < 0 ? QVariant() : rows_[current_][fieldIndex];
+    if (current_ < 0)
+        return QVariant();
+    return compact_ ? compact_->Value(current_, fieldIndex) : rows_[current_][fieldIndex];
 }
 
 void TDataSet::SetFieldValue(int fieldIndex, const QVariant& value) {
+    MakeRowsEditable();
     rows_[current_][fieldIndex] = value;
     emit rowChanged(current_);
 }
@@ -114,9 +117,9 @@ void TDataSet::Open() {
         throw;
     }
     state_ = dsBrowse;
-    current_ = rows_.empty() ? -1 : 0;
+    current_ = RowTotal() == 0 ? -1 : 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = RowTotal() == 0;
     emit opened();
     emit stateChanged(state_);
     emit currentChanged(current_);
@@ -133,6 +136,7 @@ void TDataSet::Close() {
 
 void TDataSet::DropData() {
     rows_.clear();
+    compact_.reset();
     savedRow_.clear();
     state_ = dsInactive;
     current_ = -1;
@@ -168,15 +172,19 @@ std::vector<int> TDataSet::BindFieldsToColumns(const QList<TFieldDef>& columns) 
     return columnOfField;
 }
 
+void TDataSet::CheckRowWidth(size_t width) const {
+    if (width != static_cast<size_t>(FieldCount()))
+        throw Exception(QStringLiteral("Registro com %1 valores para os %2 campos do %3.")
+                            .arg(width)
+                            .arg(FieldCount())
+                            .arg(Described()));
+}
+
 void TDataSet::LoadRows(std::vector<TRow> rows) {
-    const size_t width = static_cast<size_t>(FieldCount());
     for (const TRow& row : rows)
-        if (row.size() != width)
-            throw Exception(QStringLiteral("Registro com %1 valores para os %2 campos do %3.")
-                                .arg(row.size())
-                                .arg(width)
-                                .arg(Described()));
+        CheckRowWidth(row.size());
     rows_ = std::move(rows);
+    compact_.reset();
     savedRow_.clear();
     if (!Active())
         return;
@@ -185,7 +193,34 @@ void TDataSet::LoadRows(std::vector<TRow> rows) {
     PlaceCursor(rows_.empty() ? -1 : 0, true, rows_.empty());
 }
 
+void TDataSet::LoadRows(TCompactRows rows) {
+    if (rows.RowCount() > 0)
+        CheckRowWidth(static_cast<size_t>(rows.ColumnCount()));
+    rows_.clear();
+    compact_ = std::make_unique<TCompactRows>(std::move(rows));
+    savedRow_.clear();
+    if (!Active())
+        return;
+    SetState(dsBrowse);
+    emit rowsReset();
+    PlaceCursor(RowTotal() == 0 ? -1 : 0, true, RowTotal() == 0);
+}
+
+void TDataSet::MakeRowsEditable() {
+    if (!compact_)
+        return;
+    std::vector<TRow> rows(static_cast<size_t>(compact_->RowCount()));
+    for (int row = 0; row < compact_->RowCount(); ++row) {
+        rows[size_t(row)].reserve(size_t(compact_->ColumnCount()));
+        for (int column = 0; column < compact_->ColumnCount(); ++column)
+            rows[size_t(row)].push_back(compact_->Value(row, column));
+    }
+    compact_.reset();
+    rows_ = std::move(rows);
+}
+
 void TDataSet::SortRows(const std::function<bool(const TRow&, const TRow&)>& less) {
+    MakeRowsEditable();
     std::vector<size_t> order(rows_.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -219,18 +254,18 @@ void TDataSet::SetCurrent(int row) {
 
 void TDataSet::PlaceCursor(int row, bool bof, bool eof) {
     SetCurrent(row);
-    bof_ = bof || rows_.empty();
-    eof_ = eof || rows_.empty();
+    bof_ = bof || RowTotal() == 0;
+    eof_ = eof || RowTotal() == 0;
 }
 
 void TDataSet::First() {
     CheckBrowseMode();
-    PlaceCursor(rows_.empty() ? -1 : 0, true, false);
+    PlaceCursor(RowTotal() == 0 ? -1 : 0, true, false);
 }
 
 void TDataSet::Last() {
     CheckBrowseMode();
-    PlaceCursor(static_cast<int>(rows_.size()) - 1, false, true);
+    PlaceCursor(RowTotal() - 1, false, true);
 }
 
 void TDataSet::Next() {
@@ -243,7 +278,7 @@ void TDataSet::Prior() {
 
 void TDataSet::MoveBy(int distance) {
     CheckBrowseMode();
-    const int last = static_cast<int>(rows_.size()) - 1;
+    const int last = RowTotal() - 1;
     const int target = current_ + distance;
     PlaceCursor(std::clamp(target, std::min(0, last), last), target<0, target> last);
 }
@@ -275,15 +310,16 @@ void TDataSet::setRecNo(int recNo) {
 
 int TDataSet::RecordCount() const {
     CheckActive();
-    return static_cast<int>(rows_.size());
+    return RowTotal();
 }
 
 bool TDataSet::IsEmpty() const {
     CheckActive();
-    return rows_.empty();
+    return RowTotal() == 0;
 }
 
 void TDataSet::BeginInsert(int row) {
+    MakeRowsEditable();
     rows_.insert(rows_.begin() + row, TRow(static_cast<size_t>(FieldCount())));
     // The new record takes the place of the one that was current there, so the cursor has
     // moved even when the row number is the same.
@@ -301,17 +337,18 @@ void TDataSet::Insert() {
 
 void TDataSet::Append() {
     CheckBrowseMode();
-    BeginInsert(static_cast<int>(rows_.size()));
+    BeginInsert(RowTotal());
 }
 
 void TDataSet::Edit() {
     CheckActive();
     if (state_ == dsEdit || state_ == dsInsert)
         return;
-    if (rows_.empty()) {
+    if (RowTotal() == 0) {
         Insert();
         return;
     }
+    MakeRowsEditable();
     savedRow_ = rows_[current_];
     SetState(dsEdit);
 }
@@ -359,7 +396,7 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (rows_.empty())
+    if (RowTotal() == 0)
         throw Exception(QStringLiteral("Não é possível excluir: o %1 está vazio.").arg(Described()));
     savedRow_.clear();
     RemoveCurrentRow();
@@ -367,6 +404,7 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::RemoveCurrentRow() {
+    MakeRowsEditable();
     const int row = current_;
     rows_.erase(rows_.begin() + row);
     emit rowRemoved(row);
@@ -380,13 +418,13 @@ void TDataSet::RemoveCurrentRow() {
 }
 
 int TDataSet::RowCount() const {
-    return Active() ? static_cast<int>(rows_.size()) : 0;
+    return Active() ? RowTotal() : 0;
 }
 
 QVariant TDataSet::ValueAt(int row, int fieldIndex) const {
     if (row < 0 || row >= RowCount() || fieldIndex < 0 || fieldIndex >= FieldCount())
         return QVariant();
-    return rows_[row][fieldIndex];
+    return compact_ ? compact_->Value(row, fieldIndex) : rows_[row][fieldIndex];
 }
 
 int TDataSet::CurrentRow() const {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CompactRows.h"
 #include "FieldDef.h"
 
 #include <QList>
 #include <QObject>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TField;
@@ -16,6 +18,11 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 // table and for the query alike: a subclass brings fields and rows in DoOpen and the base
 // does the navigation and editing. Views read rows by index through RowCount and ValueAt and
 // follow the changes through the signals, which are sent after each change.
+//
+// A query's rows may come in a compact store (TCompactRows), which holds a long result in a
+// small part of the room that a value per field takes and makes each value when it is read; the
+// first change to such rows (editing, inserting, deleting, sorting) takes them out into a value
+// per field, so that every operation works on them as on any other rows.
 class TDataSet : public QObject {
     Q_OBJECT
 
@@ -94,6 +101,8 @@ protected:
     std::vector<int> BindFieldsToColumns(const QList<TFieldDef>& columns);
     // Takes every row at once, each with one value per field in field order.
     void LoadRows(std::vector<TRow> rows);
+    // The same, from a compact store with a column per field in field order.
+    void LoadRows(TCompactRows rows);
     // Reorders the rows, equal rows keeping their order; the current record stays current.
     void SortRows(const std::function<bool(const TRow&, const TRow&)>& less);
 
@@ -120,9 +129,16 @@ private:
     void RemoveCurrentRow();
     void MoveRow(int from, int to);
     void DropData();
+    // The number of rows, wherever they are held.
+    int RowTotal() const { return compact_ ? compact_->RowCount() : static_cast<int>(rows_.size()); }
+    // Rows held compact are taken out into a value per field, to be changed.
+    void MakeRowsEditable();
+    // Checks the width of rows about to be taken.
+    void CheckRowWidth(size_t width) const;
 
     QList<TField*> fields_;
     std::vector<TRow> rows_;
+    std::unique_ptr<TCompactRows> compact_;
     TDataSetState state_ = dsInactive;
     int current_ = -1;
     bool bof_ = true;

@@ -128,6 +128,46 @@ QVariant TQueryRows::Value(int column) const {
     }
 }
 
+bool TQueryRows::Utf8Text(int column, QByteArrayView& text) const {
+    if (!statement_)
+        return false;
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_TEXT: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        qsizetype size = sqlite3_column_bytes(statement_, column);
+        if (column >= 0 && static_cast<size_t>(column) < padded_.size() &&
+            padded_[static_cast<size_t>(column)])
+            while (size > 0 && bytes[size - 1] == ' ')
+                --size;
+        text = QByteArrayView(bytes, size);
+        return true;
+    }
+    case SQLITE_NULL:
+        text = QByteArrayView();
+        return true;
+    default:
+        return false;
+    }
+}
+
+TCompactRows TQueryRows::ReadCompact(const std::vector<int>& columns) {
+    TCompactRows rows(static_cast<int>(columns.size()));
+    QByteArrayView text;
+    while (Next()) {
+        for (const int column : columns) {
+            if (Utf8Text(column, text))
+                rows.AddText(text);
+            else
+                rows.AddValue(Value(column));
+        }
+        rows.EndRow();
+    }
+    // An engine that fails half-way through the rows must not pass for a short list.
+    CheckFetched();
+    rows.Squeeze();
+    return rows;
+}
+
 void TQueryRows::CheckFetched() const {
     SqlCommand::CheckFetched(statement_ ? failure_ : query_.lastError());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "_db/CompactRows.h"
 #include <QSqlError>
+
+#include <QByteArrayView>
 #include <QSqlQuery>
 #include <QVariant>
 #include <string>
@@ -27,6 +30,14 @@ public:
     bool Next();
     // The current row's value in the result's column `column`.
     QVariant Value(int column) const;
+    // On SQLite, when the current row's value in `column` is a text: true, with its UTF-8 bytes
+    // (without the padding that Value drops), valid until the next row; a null comes as a null
+    // view. False otherwise: Value gives the value. Spares making a QString for a value that is
+    // kept as UTF-8 anyway.
+    bool Utf8Text(int column, QByteArrayView& text) const;
+    // Reads the rows that are left into a compact store, the result's columns `columns` in that
+    // order, texts as they come from SQLite. Raises the engine's error as CheckFetched does.
+    TCompactRows ReadCompact(const std::vector<int>& columns);
     // Raises the engine's error (as SqlCommand does) when reading stopped on one instead of
     // at the end.
     void CheckFetched() const;

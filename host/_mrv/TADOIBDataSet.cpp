@@ -31,16 +31,8 @@ TADOIBDataSet::TADOIBDataSet(TADOIBQuery* query)
 void TADOIBDataSet::DoOpen() {
     QSqlQuery result = SqlCommand::Open(query_->CommandText(), query_->Params());
     const std::vector<int> columnOfField = BindFieldsToColumns(ColumnsOf(result.record()));
-    std::vector<TRow> rows;
+    // The rows are only read, by the lookup list above all, whose lists of registers run to
+    // hundreds of thousands: they are held compact.
     TQueryRows reader(result);
-    while (reader.Next()) {
-        TRow row;
-        row.reserve(columnOfField.size());
-        for (int column : columnOfField)
-            row.push_back(reader.Value(column));
-        rows.push_back(std::move(row));
-    }
-    // An engine that fails half-way through the rows must not pass for a short list.
-    reader.CheckFetched();
-    LoadRows(std::move(rows));
+    LoadRows(reader.ReadCompact(columnOfField));
 }

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -53,27 +54,51 @@ protected:
         return rows;
     }
 
+    // The same rows kept in a compact store, as the query data sets keep them, and read back.
+    TRows ThroughTheCompactStore(const QString& sql) {
+        QSqlQuery query = SqlCommand::Open(sql, params);
+        std::vector<int> columns(static_cast<size_t>(query.record().count()));
+        std::iota(columns.begin(), columns.end(), 0);
+        TQueryRows reader(query);
+        const TCompactRows store = reader.ReadCompact(columns);
+        TRows rows;
+        for (int row = 0; row < store.RowCount(); ++row) {
+            QVariantList values;
+            for (int column = 0; column < store.ColumnCount(); ++column)
+                values << store.Value(row, column);
+            rows << values;
+        }
+        return rows;
+    }
+
     TParams params;
 };
 
+// Through the reader as through the compact store; columns of one kind and of mixed kinds, whose
+// store changes its form on the way (texts, then a number; nulls, then numbers).
 TEST_F(GerQueryRows, GivesTheDriversValuesTypesAndNullsIncluded) {
-    for (const QString sql : {"SELECT * FROM VALORES ORDER BY ORDEM", "SELECT * FROM VALORES WHERE ORDEM > 1",
-                              "SELECT ORDEM * 2, TEXTO || '!', REAL / 2 FROM VALORES ORDER BY ORDEM DESC",
-                              "SELECT * FROM VALORES WHERE ORDEM > 99"}) {
-        SCOPED_TRACE(sql.toStdString());
-        const TRows expected = ThroughTheDriver(sql);
-        const TRows read = ThroughTheReader(sql);
-        ASSERT_EQ(read.size(), expected.size());
-        for (qsizetype row = 0; row < read.size(); ++row) {
-            ASSERT_EQ(read[row].size(), expected[row].size());
-            for (qsizetype column = 0; column < read[row].size(); ++column) {
-                SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
-                EXPECT_EQ(read[row][column].metaType(), expected[row][column].metaType());
-                EXPECT_EQ(read[row][column].isNull(), expected[row][column].isNull());
-                EXPECT_EQ(read[row][column], expected[row][column]);
+    for (const QString sql :
+         {"SELECT * FROM VALORES ORDER BY ORDEM", "SELECT * FROM VALORES WHERE ORDEM > 1",
+          "SELECT ORDEM * 2, TEXTO || '!', REAL / 2 FROM VALORES ORDER BY ORDEM DESC",
+          "SELECT * FROM VALORES WHERE ORDEM > 99",
+          "SELECT CASE ORDEM WHEN 1 THEN 'um' WHEN 2 THEN 2 ELSE NULL END,"
+          " CASE ORDEM WHEN 1 THEN NULL ELSE ORDEM END, TEXTO FROM VALORES ORDER BY ORDEM",
+          "SELECT CASE WHEN ORDEM < 4 THEN ORDEM ELSE 'quatro' END FROM VALORES ORDER BY ORDEM"})
+        for (const bool compact : {false, true}) {
+            SCOPED_TRACE(sql.toStdString() + (compact ? " (compact)" : ""));
+            const TRows expected = ThroughTheDriver(sql);
+            const TRows read = compact ? ThroughTheCompactStore(sql) : ThroughTheReader(sql);
+            ASSERT_EQ(read.size(), expected.size());
+            for (qsizetype row = 0; row < read.size(); ++row) {
+                ASSERT_EQ(read[row].size(), expected[row].size());
+                for (qsizetype column = 0; column < read[row].size(); ++column) {
+                    SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+                    EXPECT_EQ(read[row][column].metaType(), expected[row][column].metaType());
+                    EXPECT_EQ(read[row][column].isNull(), expected[row][column].isNull());
+                    EXPECT_EQ(read[row][column], expected[row][column]);
+                }
             }
         }
-    }
     EXPECT_EQ(ThroughTheReader("SELECT TEXTO FROM VALORES WHERE ORDEM = 4").value(0).value(0).toString(),
               QString::fromUtf8("ü€✓"));
 }
@@ -93,8 +118,10 @@ TEST_F(GerQueryRows, TextsOfFixedWidthColumnsComeWithoutTheirPadding) {
                             "VARIANTE CHARACTER VARYING(6))",
                             "INSERT INTO CODIGOS VALUES ('01  ', ' 02 ', '03  ', '04  ')"})
         ASSERT_TRUE(setup.exec(sql)) << setup.lastError().text().toStdString();
-    EXPECT_EQ(ThroughTheReader("SELECT FIXO, NACIONAL, VARIAVEL, VARIANTE, FIXO || '|' FROM CODIGOS"),
-              (TRows{{QString("01"), QString(" 02"), QString("03  "), QString("04  "), QString("01  |")}}));
+    const TRows unpadded{{QString("01"), QString(" 02"), QString("03  "), QString("04  "), QString("01  |")}};
+    const QString sql = "SELECT FIXO, NACIONAL, VARIAVEL, VARIANTE, FIXO || '|' FROM CODIGOS";
+    EXPECT_EQ(ThroughTheReader(sql), unpadded);
+    EXPECT_EQ(ThroughTheCompactStore(sql), unpadded);
 }
 
 // abs() of the smallest integer fails on its row, after the first rows have been read (in the
