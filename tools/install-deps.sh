@@ -20,6 +20,8 @@ RUN_PACKAGES=(
     # the report's PDF writer: HarfBuzz's subsetter for the embedded fonts, libdeflate for the
     # pages (the run-time libraries libharfbuzz-subset0 and libdeflate0 come with them)
     libharfbuzz-dev libdeflate-dev libharfbuzz-subset0 libdeflate0
+    # spreadsheets (.xlsx) through libxlsxwriter (the run-time library libxlsxwriter4 comes with it)
+    libxlsxwriter-dev
     # fonts, and FreeType for reading the MS Sans Serif replica's strikes
     fonts-wine fonts-dejavu-core fontconfig libfreetype-dev
 )
@@ -34,7 +36,7 @@ TEST_PACKAGES=(
     firebird3.0-server-core firebird3.0-utils firebird3.0-server sqlite3
     # MariaDB, started by hand in its Oracle mode, and its client
     mariadb-server mariadb-client
-    # free ports for the servers
+    # free ports for the servers; reading the reports back (Python's csv module, the .xlsx's XML)
     python3
     # virtual X server and screenshots
     xvfb xauth imagemagick x11-utils

@@ -20,6 +20,7 @@ const QStringList baseMessages = {
 };
 const QString pdfFilter = QStringLiteral("Documento PDF (*.pdf)");
 const QString csvFilter = QStringLiteral("Planilha CSV (*.csv)");
+const QString xlsxFilter = QStringLiteral("Planilha XLSX (*.xlsx)");
 } // namespace
 
 TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent) : TForm(parent), ui_(new Ui::TfrmDadosGerRel) {
@@ -51,7 +52,7 @@ TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent) : TForm(parent), ui_(new Ui::T
     rpddPadrao->setObjectName(QStringLiteral("rpddPadrao"));
     svdSaveReport = new TSaveDialog(this);
     svdSaveReport->setObjectName(QStringLiteral("svdSaveReport"));
-    svdSaveReport->SetFilter(pdfFilter + QStringLiteral(";;") + csvFilter);
+    svdSaveReport->SetFilter(QStringList{pdfFilter, csvFilter, xlsxFilter}.join(QStringLiteral(";;")));
 
     sbtPrint->setIcon(CommandIcons::Print());
     sbtPreview->setIcon(CommandIcons::Preview());
@@ -70,9 +71,13 @@ TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent) : TForm(parent), ui_(new Ui::T
     ppmSalvarRelatorio = new QMenu(this);
     ppmSalvarRelatorio->setObjectName(QStringLiteral("ppmSalvarRelatorio"));
     // Through the save-as command, so that a derived screen's checks run as for the button.
-    for (const QString& filter : {pdfFilter, csvFilter}) {
-        const QString caption = filter == pdfFilter ? QStringLiteral("Salvar como &PDF...")
-                                                    : QStringLiteral("Salvar como &CSV...");
+    const struct {
+        QString filter;
+        QString caption;
+    } saveChoices[] = {{pdfFilter, QStringLiteral("Salvar como &PDF...")},
+                       {csvFilter, QStringLiteral("Salvar como &CSV...")},
+                       {xlsxFilter, QStringLiteral("Salvar como &XLSX...")}};
+    for (const auto& [filter, caption] : saveChoices) {
         connect(ppmSalvarRelatorio->addAction(caption), &QAction::triggered, this, [this, filter] {
             svdSaveReport->SetSelectedFilter(filter);
             EventBoundary::Handle([this] { sbtSalvarComoClick(sbtSalvarComo); });

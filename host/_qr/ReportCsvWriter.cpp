@@ -3,8 +3,26 @@
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 namespace {
+
+// What a spreadsheet runs as a formula when a cell begins with it.
+bool StartsLikeFormula(const QString& field) {
+    if (field.isEmpty())
+        return false;
+    switch (field.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool NeedsQuotes(const QString& field) {
     return std::any_of(field.cbegin(), field.cend(), [](QChar c) {
@@ -20,12 +38,15 @@ public:
     explicit TLineWriter(QIODevice& device)
         : device_(device) {}
 
-    void Write(const QStringList& fields) {
+    // `numbers` tells the fields that hold a number, whose sign is no formula; every other
+    // field is a text.
+    void Write(const QStringList& fields, const std::vector<bool>& numbers = {}) {
         line_.resize(0);
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 line_ += QLatin1Char(';');
-            AppendField(fields[i]);
+            const bool number = size_t(i) < numbers.size() && numbers[size_t(i)];
+            AppendField(fields[i], !number && StartsLikeFormula(fields[i]));
         }
         line_ += QLatin1String("\r\n");
         bytes_.resize(encoder_.requiredSpace(line_.size()));
@@ -34,12 +55,14 @@ public:
     }
 
 private:
-    void AppendField(const QString& field) {
-        if (!NeedsQuotes(field)) {
+    void AppendField(const QString& field, bool defuse) {
+        if (!defuse && !NeedsQuotes(field)) {
             line_ += field;
             return;
         }
         line_ += QLatin1Char('"');
+        if (defuse)
+            line_ += QLatin1Char('\'');
         for (const QChar c : field) {
             if (c == QLatin1Char('"'))
                 line_ += QLatin1Char('"');
@@ -66,10 +89,15 @@ void TReportCsvWriter::Write(TReportRows& rows, QIODevice& device) {
 
     const int columnCount = int(headings.size());
     QStringList fields;
+    std::vector<bool> numbers(size_t(columnCount), false);
     while (rows.Next()) {
         fields.clear();
-        for (int column = 0; column < columnCount; ++column)
+        for (int column = 0; column < columnCount; ++column) {
             fields << rows.ColumnText(column, ReportValueText::TNumberStyle::Plain);
-        lines.Write(fields);
+            // Only a field that could pass for a formula needs to know what it holds.
+            numbers[size_t(column)] = StartsLikeFormula(fields.back()) &&
+                                      rows.ColumnCell(column).kind == ReportValueText::TCell::TKind::Number;
+        }
+        lines.Write(fields, numbers);
     }
 }

@@ -7,6 +7,8 @@
 #include "ReportPdfCanvas.h"
 #include "ReportRowQueue.h"
 #include "ReportRows.h"
+#include "ReportStagedFile.h"
+#include "ReportXlsxWriter.h"
 #include "_ger/DBGeral.h"
 #include "_ger/SqlCommand.h"
 #include "_rtl/Exceptions.h"
@@ -167,6 +169,12 @@ void TReportDesignerDialog::WriteCsv(const TReportLayout& layout, const QString&
     file.Commit();
 }
 
+void TReportDesignerDialog::WriteXlsx(const TReportLayout& layout, const QString& fileName) {
+    TReportStagedFile file(fileName);
+    Run(layout, [&](TReportRows& rows) { TReportXlsxWriter::Write(rows, HeadingOf(layout), file); });
+    file.Commit();
+}
+
 void TReportDesignerDialog::Print(int layoutIndex, QWidget* parent) {
     const TReportLayout& layout = Layout(layoutIndex);
     QPrinter printer(QPrinter::HighResolution);
@@ -212,15 +220,21 @@ void TReportDesignerDialog::Preview(int layoutIndex, QWidget* parent) {
         std::rethrow_exception(failure);
 }
 
+QStringList TReportDesignerDialog::SaveAsSuffixes() {
+    return {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx")};
+}
+
 void TReportDesignerDialog::SaveAs(int layoutIndex, const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("csv"))
-        throw Exception(
-            QStringLiteral("O relatório não pode ser salvo como \"%1\": escolha um arquivo .pdf ou .csv.")
-                .arg(fileName));
+    if (!SaveAsSuffixes().contains(suffix))
+        throw Exception(QStringLiteral("O relatório não pode ser salvo como \"%1\": escolha um arquivo "
+                                       ".pdf, .csv ou .xlsx.")
+                            .arg(fileName));
     const TReportLayout& layout = Layout(layoutIndex);
     if (suffix == QLatin1String("pdf"))
         WritePdf(layout, fileName, A4Layout(layout.orientation));
-    else
+    else if (suffix == QLatin1String("csv"))
         WriteCsv(layout, fileName);
+    else
+        WriteXlsx(layout, fileName);
 }

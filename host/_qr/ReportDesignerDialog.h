@@ -75,8 +75,10 @@ public:
     void PrintTo(int layoutIndex, QPrinter& printer);
     // Shows the pages in a preview, where they can be zoomed, leafed through and printed.
     void Preview(int layoutIndex, QWidget* parent);
-    // Writes a PDF or a CSV file, after the suffix of its name (.pdf, .csv).
+    // Writes a PDF, a CSV or an Excel file, after the suffix of its name (.pdf, .csv, .xlsx).
     void SaveAs(int layoutIndex, const QString& fileName);
+    // The suffixes SaveAs writes, in lower case.
+    static QStringList SaveAsSuffixes();
 
     void SetPdfOutput(TPdfOutput output) { pdfOutput_ = output; }
     TPdfOutput PdfOutput() const { return pdfOutput_; }
@@ -93,6 +95,7 @@ private:
     void PaintPages(const TReportLayout& layout, QPagedPaintDevice& device);
     void WritePdf(const TReportLayout& layout, const QString& fileName, const QPageLayout& page);
     void WriteCsv(const TReportLayout& layout, const QString& fileName);
+    void WriteXlsx(const TReportLayout& layout, const QString& fileName);
 
     QString reportCode_;
     QString title_;

@@ -84,6 +84,10 @@ QString TReportRows::ColumnText(int column, ReportValueText::TNumberStyle style)
     return ReportValueText::Format(layout_.columns[column], ValueOf(columnSources_[column]), style);
 }
 
+ReportValueText::TCell TReportRows::ColumnCell(int column) const {
+    return ReportValueText::Cell(layout_.columns[column], ValueOf(columnSources_[column]));
+}
+
 QString TReportRows::GroupKey() const {
     return ValueOf(groupSource_).toString();
 }

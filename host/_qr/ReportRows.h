@@ -31,6 +31,8 @@ public:
     void CheckFetched() const;
 
     QString ColumnText(int column, ReportValueText::TNumberStyle style) const;
+    // The value as a spreadsheet cell keeps it.
+    ReportValueText::TCell ColumnCell(int column) const;
     // What tells the current row's group from the one before.
     QString GroupKey() const;
     // The group's heading with the current row's values in place of its {FIELD} marks.

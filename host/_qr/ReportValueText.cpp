@@ -169,4 +169,70 @@ QString CountText(int count) {
     return Brazilian(TNumberStyle::Grouped).toString(count);
 }
 
+namespace {
+bool IsNumberType(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TCell TextCell(const TReportColumn& column, const QVariant& value) {
+    TCell cell;
+    cell.kind = TCell::TKind::Text;
+    cell.text = Format(column, value, TNumberStyle::Plain);
+    return cell;
+}
+
+TCell NumberCell(double number) {
+    TCell cell;
+    cell.kind = TCell::TKind::Number;
+    cell.number = number;
+    return cell;
+}
+
+TCell StampCell(const TReportColumn& column, const QVariant& value, bool withTime) {
+    const TStamp stamp = StampOf(value);
+    if (!stamp.IsValid())
+        return TextCell(column, value);
+    TCell cell;
+    cell.kind = withTime ? TCell::TKind::DateTime : TCell::TKind::Date;
+    cell.date = stamp.date;
+    cell.time = withTime ? stamp.time : QTime(0, 0);
+    return cell;
+}
+} // namespace
+
+TCell Cell(const TReportColumn& column, const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (column.format) {
+    case TColumnFormat::Date:
+        return StampCell(column, value, false);
+    case TColumnFormat::DateTime:
+        return StampCell(column, value, true);
+    case TColumnFormat::Number: {
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        return isNumber ? NumberCell(number) : TextCell(column, value);
+    }
+    case TColumnFormat::Automatic:
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            return StampCell(column, value, value.typeId() == QMetaType::QDateTime);
+        return IsNumberType(value) ? NumberCell(value.toDouble()) : TextCell(column, value);
+    case TColumnFormat::Text:
+        break;
+    }
+    return TextCell(column, value);
+}
+
 } // namespace ReportValueText

@@ -2,7 +2,9 @@
 
 #include "ReportLayout.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 // The text of a query's value as a report shows it, in the Brazilian way: dates dd/MM/yyyy,
@@ -21,5 +23,17 @@ QString Automatic(const QVariant& value);
 
 // A row count as the printed page shows it: "12.345".
 QString CountText(int count);
+
+// A value as a spreadsheet cell keeps it: what the column's format makes of it, with the
+// text that Format shows only where the value stays a text.
+struct TCell {
+    enum class TKind { Empty, Text, Number, Date, DateTime };
+    TKind kind = TKind::Empty;
+    QString text;
+    double number = 0;
+    QDate date;
+    QTime time;
+};
+TCell Cell(const TReportColumn& column, const QVariant& value);
 
 } // namespace ReportValueText

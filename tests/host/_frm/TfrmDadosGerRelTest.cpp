@@ -9,7 +9,13 @@
 #include "_vcl/TApplication.h"
 #include "_vcl/TSaveDialog.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -105,6 +111,33 @@ TEST_F(ReportScreen, SaveAsWritesTheChosenLayoutThroughTheSaveDialog) {
     const QString text = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(text.contains("Filial;Nome da filial;Caixa;Nome do caixa")) << text;
     EXPECT_TRUE(text.contains("0001;")) << text;
+}
+
+// The save dialog offers the three types; a name typed without a suffix takes the chosen type's.
+TEST_F(ReportScreen, SaveAsOffersAnXlsxSpreadsheetBesidePdfAndCsv) {
+    QStringList offered;
+    TestSupport::OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->nameFilters();
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        // Down the list of types to the spreadsheet, as with the keyboard.
+        while (types->currentText() != "Planilha XLSX (*.xlsx)" && types->currentIndex() + 1 < types->count())
+            QTest::keyClick(types, Qt::Key_Down);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(folder.filePath("caixas"));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save), Qt::LeftButton);
+    });
+    QTest::mouseClick(screen->sbtSalvarComo, Qt::LeftButton);
+    EXPECT_EQ(offered,
+              (QStringList{"Documento PDF (*.pdf)", "Planilha CSV (*.csv)", "Planilha XLSX (*.xlsx)"}));
+    QFile xlsx(folder.filePath("caixas.xlsx"));
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly)) << QDir(folder.path()).entryList().join(' ');
+    EXPECT_TRUE(xlsx.read(2) == "PK") << "a zip archive, as an .xlsx is";
+    QStringList menu;
+    for (QAction* action : screen->ppmSalvarRelatorio->actions())
+        menu << action->text();
+    EXPECT_EQ(menu, (QStringList{"Salvar como &PDF...", "Salvar como &CSV...", "Salvar como &XLSX..."}));
 }
 
 TEST_F(ReportScreen, ARefusingCheckStopsTheCommandWithOneMessageAndTheScreenGoesOn) {

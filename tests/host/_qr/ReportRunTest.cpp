@@ -214,7 +214,7 @@ TEST_F(QrReportRun, UnknownSuffixIsRefusedBeforeTheRun) {
     for (const QString name : {"relatorio.txt", "relatorio", "relatorio.pdf.bak"}) {
         const QString message = FailureOf([&] { runner.SaveAs(0, PathIn(name)); });
         EXPECT_TRUE(message.contains(name)) << message;
-        EXPECT_TRUE(message.contains(".pdf ou .csv")) << message;
+        EXPECT_TRUE(message.contains(".pdf, .csv ou .xlsx")) << message;
         EXPECT_FALSE(QFile::exists(PathIn(name)));
     }
     EXPECT_EQ(events, 0);
