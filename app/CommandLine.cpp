@@ -32,6 +32,7 @@ void addOptions(QCommandLineParser& parser) {
         QStringLiteral("Retaguarda: o programa que carrega os pacotes da retaguarda "
                        "e abre suas telas."));
     parser.addOptions({packagesOption, openOption, demoOption, configOption, helpOption});
+    parser.addOptions(BatchOptions::CommandLineOptions());
 }
 } // namespace
 
@@ -53,6 +54,7 @@ THostOptions ParseCommandLine(const QStringList& arguments) {
     options.openPackage = parser.value(openOption);
     options.demoDatabase = parser.value(demoOption);
     options.settingsFile = parser.value(configOption);
+    options.error = BatchOptions::Read(parser, options.batch);
     return options;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BatchOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,7 @@ struct THostOptions {
     QString openPackage;  // --abrir
     QString demoDatabase; // --demo-db
     QString settingsFile; // --config
+    TBatchOptions batch;  // --relatorio and its options
     QString error;        // a command line that cannot be understood
 };
 

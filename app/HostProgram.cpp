@@ -1,5 +1,6 @@
 #include "HostProgram.h"
 
+#include "BatchRun.h"
 #include "CommandLine.h"
 #include "GraphicalSession.h"
 #include "HostMainWindow.h"
@@ -160,10 +161,14 @@ int RunHost(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const THostOptions options = ParseCommandLine(arguments);
-    if (!options.error.isEmpty())
-        return fail(options.error + QStringLiteral("\nUse --help para ver as opções."));
+    if (!options.error.isEmpty()) {
+        fail(options.error + QStringLiteral("\nUse --help para ver as opções."));
+        return options.batch.Requested() ? int(TBatchExit::BadOptions) : 1;
+    }
     if (!options.settingsFile.isEmpty())
         THostSettings::SetPath(QFileInfo(options.settingsFile).absoluteFilePath());
+    if (options.batch.Requested())
+        return RunBatch(argc, argv, options.batch);
     if (options.help || options.listPackages || !options.demoDatabase.isEmpty())
         return runCommand(options);
     return runBackOffice(argc, argv, options);

@@ -1,11 +1,11 @@
 #include "Consiste.h"
 
 #include "_rtl/Exceptions.h"
+#include "_vcl/ErrorMessages.h"
 #include "_vcl/TApplication.h"
 #include "_vcl/TForm.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace Consiste {
 
@@ -16,7 +16,7 @@ bool EmptyString(const QString& s) {
 void MensErro(const QString& text, bool stop) {
     TForm* screen = Application ? Application->ActiveForm() : nullptr;
     const QString title = screen ? screen->Caption() : QApplication::applicationDisplayName();
-    QMessageBox::critical(screen, title, text);
+    ErrorMessages::Show(ErrorMessages::TKind::Refusal, screen, title, text);
     if (stop)
         Abort();
 }

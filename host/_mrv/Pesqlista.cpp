@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace Pesqlista {
 namespace {
 
@@ -28,7 +30,16 @@ TDataSet* OpenDataSetOf(TDataSource* dataSource, const QString& title) {
     return dataSet;
 }
 
+TLookupAnswer& nextAnswer() {
+    static TLookupAnswer answer;
+    return answer;
+}
+
 } // namespace
+
+void AnswerNextLookup(TLookupAnswer answer) {
+    nextAnswer() = std::move(answer);
+}
 
 void PesquisaLista(TDataSource* dataSource, const QString& keyField, const QString& title, bool flag,
                    QString& result) {
@@ -46,7 +57,10 @@ void PesquisaLista(TDataSource* dataSource, const QString& keyField, const QStri
     const auto dropDialog = qScopeGuard([&] { delete dialog; });
     dialog->CheckCodes(result);
     int answer = QDialog::Rejected;
-    EventBoundary::Call([&] { answer = dialog->exec(); });
+    if (const TLookupAnswer answerer = std::exchange(nextAnswer(), TLookupAnswer()))
+        answer = answerer(*dialog) ? QDialog::Accepted : QDialog::Rejected;
+    else
+        EventBoundary::Call([&] { answer = dialog->exec(); });
     if (dialog && answer == QDialog::Accepted)
         result = dialog->CheckedCodes();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class TDataSource;
+class TPesquisaListaDialog;
 
 namespace Pesqlista {
 
@@ -23,5 +25,11 @@ inline const QString CodeListSeparator = QStringLiteral(",");
 // when the data set has no field `keyField`.
 void PesquisaLista(TDataSource* dataSource, const QString& keyField, const QString& title, bool flag,
                    QString& result);
+
+// Answers the next lookup without showing its dialog: a run without a user (a scheduled
+// report) checks the rows of the codes it was given in the dialog, filled and checked as for
+// the user, and says whether that is OK (true) or Cancel. An empty answer lifts one not used.
+using TLookupAnswer = std::function<bool(TPesquisaListaDialog& dialog)>;
+void AnswerNextLookup(TLookupAnswer answer);
 
 } // namespace Pesqlista

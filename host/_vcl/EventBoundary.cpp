@@ -1,9 +1,10 @@
 #include "EventBoundary.h"
 
+#include "ErrorMessages.h"
+
 #include "_rtl/Exceptions.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
 
 #include <vector>
@@ -66,7 +67,7 @@ void Report(std::exception_ptr failure) noexcept {
         if (message.isEmpty())
             return;
         QString title = QApplication::applicationDisplayName();
-        QMessageBox::critical(QApplication::activeWindow(), title, message);
+        ErrorMessages::Show(ErrorMessages::TKind::Failure, QApplication::activeWindow(), title, message);
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on.
     }

@@ -1,0 +1,97 @@
+#include "BatchScreen.h"
+
+#include "_frm/TfrmDadosGerRel.h"
+#include "_mrv/Pesqlista.h"
+#include "_mrv/TDateEditPlus.h"
+#include "_mrv/TPesquisaListaDialog.h"
+#include "_rtl/Exceptions.h"
+#include "_vcl/TSaveDialog.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSet>
+
+namespace {
+
+void SendKey(QWidget* target, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The key that types a character: Qt numbers the keys of Latin-1 characters after their
+// upper-case form.
+int KeyOf(QChar character) {
+    const QChar upper = character.toUpper();
+    return upper.unicode() >= 0x20 && upper.unicode() <= 0xFF ? int(upper.unicode()) : int(Qt::Key_unknown);
+}
+
+} // namespace
+
+TBatchScreen::TBatchScreen(TfrmDadosGerRel& screen)
+    : screen_(screen) {}
+
+template <class T> T* TBatchScreen::Control(const QString& name) const {
+    T* control = screen_.findChild<T*>(name);
+    if (!control)
+        throw Exception(
+            QStringLiteral("A tela \"%1\" não tem o controle \"%2\".").arg(screen_.Caption(), name));
+    return control;
+}
+
+QStringList TBatchScreen::Layouts() const {
+    QStringList names;
+    for (int i = 0; i < screen_.cbbReportNames->count(); ++i)
+        names << screen_.cbbReportNames->itemText(i);
+    return names;
+}
+
+int TBatchScreen::Layout() const {
+    return screen_.cbbReportNames->currentIndex();
+}
+
+void TBatchScreen::ChooseLayout(int index) {
+    screen_.cbbReportNames->setCurrentIndex(index);
+}
+
+bool TBatchScreen::CanChooseList(const TBatchFilter& filter) const {
+    return Control<QRadioButton>(filter.listChoice)->isEnabled();
+}
+
+QStringList TBatchScreen::ChooseList(const TBatchFilter& filter, const QStringList& codes) {
+    Control<QRadioButton>(filter.listChoice)->click();
+    if (codes.isEmpty())
+        return {};
+    QStringList missing;
+    Pesqlista::AnswerNextLookup([&](TPesquisaListaDialog& lookup) {
+        lookup.CheckCodes(codes.join(Pesqlista::CodeListSeparator));
+        const QStringList listed =
+            lookup.CheckedCodes().split(Pesqlista::CodeListSeparator, Qt::SkipEmptyParts);
+        const QSet<QString> found(listed.cbegin(), listed.cend());
+        for (const QString& code : codes)
+            if (!found.contains(code) && !missing.contains(code))
+                missing << code;
+        return missing.isEmpty();
+    });
+    Control<QAbstractButton>(filter.lookupButton)->click();
+    // A lookup that refused before its list opened leaves its answer unused.
+    Pesqlista::AnswerNextLookup({});
+    return missing;
+}
+
+void TBatchScreen::TypeDate(const QString& edit, const QString& text) {
+    QLineEdit* line = Control<TDateEditPlus>(edit)->LineEdit();
+    SendKey(line, Qt::Key_Home);
+    for (const QChar character : text)
+        SendKey(line, KeyOf(character), QString(character));
+}
+
+void TBatchScreen::SaveAs(const QString& fileName) {
+    TSaveDialog::SetNextFileName(fileName);
+    screen_.sbtSalvarComo->click();
+    TSaveDialog::ForgetNextFileName();
+}
