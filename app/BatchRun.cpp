@@ -103,6 +103,10 @@ public:
         } catch (const Exception& e) {
             Stop(TBatchExit::Failed, e.Message());
         }
+        // Made-up data must never pass for real figures, least of all in a file sent on unseen.
+        if (dataModule.IsDemonstration())
+            QTextStream(stderr) << "retaguarda: " << TdtmDBGeral::DemonstrationMarking()
+                                << ": o relatório sai do banco de demonstração, de dados inventados.\n";
         TPackageLoader loader(PackageFolders());
         for (const TPackageProblem& problem : loader.LoadAll())
             QTextStream(stderr) << "retaguarda: " << problem.message << '\n';

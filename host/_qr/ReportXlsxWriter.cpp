@@ -10,7 +10,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <future>
+#include <string>
 #include <vector>
+
+static_assert(TReportXlsxWriter::SheetLines == LXW_ROW_MAX);
 
 namespace {
 
@@ -27,6 +31,8 @@ constexpr double maximumWidth = 80;
 // A date and a time stamp as the formats below show them.
 constexpr int dateWidth = 10;
 constexpr int stampWidth = 19;
+// Rows handed from the reading to the writing at a time.
+constexpr int rowsPerBlock = 2048;
 
 // The sheet's name: the layout's, without the characters that a sheet's name cannot hold,
 // short enough for the number of a further sheet.
@@ -44,11 +50,93 @@ QString SheetName(const QString& layoutName, int sheet) {
     return name + number;
 }
 
-class TWorkbookWriter {
+// Rows as the workbook takes them: made where the rows are read, written by the workbook on
+// another thread meanwhile.
+class TCellBlock {
 public:
-    TWorkbookWriter(TReportRows& rows, const TReportHeading& heading, const TReportStagedFile& file,
-                    int sheetLines)
-        : rows_(rows)
+    struct TEntry {
+        TCell::TKind kind;
+        double number;
+        // Where the text's UTF-8 begins in texts_, ended by a NUL.
+        size_t text;
+        // What the value takes of its column's width, in characters.
+        int width;
+    };
+
+    // Reads up to `count` rows; false when the rows ended.
+    bool Fill(TReportRows& rows, int count) {
+        entries_.clear();
+        texts_.clear();
+        const TReportLayout& layout = rows.Layout();
+        const int columnCount = int(layout.columns.size());
+        for (int row = 0; row < count; ++row) {
+            if (!rows.Next())
+                return false;
+            for (int column = 0; column < columnCount; ++column)
+                Add(layout.columns[column], rows.ColumnCell(column));
+        }
+        return true;
+    }
+
+    int Rows(int columnCount) const { return columnCount > 0 ? int(entries_.size()) / columnCount : 0; }
+    const TEntry& At(int row, int column, int columnCount) const {
+        return entries_[size_t(row) * size_t(columnCount) + size_t(column)];
+    }
+    const char* Text(const TEntry& entry) const { return texts_.data() + entry.text; }
+
+private:
+    void Add(const TReportColumn& column, const TCell& cell) {
+        switch (cell.kind) {
+        case TCell::TKind::Empty:
+            entries_.push_back({cell.kind, 0, 0, 0});
+            return;
+        case TCell::TKind::Text:
+            AddText(cell.text);
+            return;
+        case TCell::TKind::Number:
+            entries_.push_back(
+                {cell.kind, cell.number, 0,
+                 int(ReportValueText::Format(column, cell.number, ReportValueText::TNumberStyle::Grouped)
+                         .size())});
+            return;
+        case TCell::TKind::Date:
+        case TCell::TKind::DateTime: {
+            // A spreadsheet's dates begin in 1900; an earlier one stays the text the CSV shows.
+            if (cell.date.year() < 1900 || cell.date.year() > 9999) {
+                AddText(ReportValueText::Format(column, QVariant(QDateTime(cell.date, cell.time)),
+                                                ReportValueText::TNumberStyle::Plain));
+                return;
+            }
+            lxw_datetime stamp{cell.date.year(), cell.date.month(),  cell.date.day(),
+                               cell.time.hour(), cell.time.minute(), double(cell.time.second())};
+            const bool withTime = cell.kind == TCell::TKind::DateTime;
+            entries_.push_back(
+                {cell.kind, lxw_datetime_to_excel_datetime(&stamp), 0, withTime ? stampWidth : dateWidth});
+            return;
+        }
+        }
+    }
+
+    void AddText(const QString& text) {
+        const size_t begin = texts_.size();
+        texts_.resize(begin + size_t(encoder_.requiredSpace(text.size())) + 1);
+        char* end = encoder_.appendToBuffer(texts_.data() + begin, text);
+        *end = '\0';
+        texts_.resize(size_t(end - texts_.data()) + 1);
+        entries_.push_back({TCell::TKind::Text, 0, begin, int(text.size())});
+    }
+
+    std::vector<TEntry> entries_;
+    std::string texts_;
+    QStringEncoder encoder_{QStringEncoder::Utf8};
+};
+
+// The workbook, its sheets and formats; one thread at a time writes into it.
+class TWorkbook {
+public:
+    TWorkbook(const TReportLayout& layout, const TReportHeading& heading, const TReportStagedFile& file,
+              int sheetLines)
+        : layout_(layout)
         , heading_(heading)
         , fileName_(file.FileName())
         , temporaryFolder_(QFile::encodeName(file.Folder()))
@@ -72,43 +160,47 @@ public:
         format_set_num_format(dateFormat_, "dd/mm/yyyy");
         stampFormat_ = workbook_add_format(book_);
         format_set_num_format(stampFormat_, "dd/mm/yyyy hh:mm:ss");
-        const TReportLayout& layout = rows.Layout();
         for (const TReportColumn& column : layout.columns)
-            if (column.format == TColumnFormat::Number && !numberFormats_.contains(column.decimals))
-                numberFormats_.insert(column.decimals, NumberFormat(column.decimals));
+            columnFormats_.push_back(column.format == TColumnFormat::Number ? NumberFormat(column.decimals)
+                                                                            : nullptr);
+        StartSheet();
     }
 
-    ~TWorkbookWriter() {
+    ~TWorkbook() {
         // A workbook that did not get to its end is dropped unwritten.
         if (book_)
             lxw_workbook_free(book_);
     }
 
-    void Write() {
-        const int columnCount = int(rows_.Layout().columns.size());
-        StartSheet();
-        while (rows_.Next()) {
+    void Write(const TCellBlock& block) {
+        const int columnCount = int(layout_.columns.size());
+        const int rows = block.Rows(columnCount);
+        for (int row = 0; row < rows; ++row) {
             if (line_ >= lxw_row_t(sheetLines_) && rowsOnSheet_ > 0) {
                 FinishSheet();
                 StartSheet();
             }
             ++rowsOnSheet_;
             for (int column = 0; column < columnCount; ++column)
-                WriteCell(lxw_col_t(column), rows_.ColumnCell(column));
+                WriteEntry(block, block.At(row, column, columnCount), lxw_col_t(column));
             ++line_;
         }
+    }
+
+    void Close() {
         FinishSheet();
-        lxw_workbook* book = book_;
-        book_ = nullptr;
-        if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR)
-            Refuse(fileName_, error);
+        lxw_workbook* book = std::exchange(book_, nullptr);
+        Check(workbook_close(book));
     }
 
 private:
     lxw_format* NumberFormat(int decimals) {
+        if (lxw_format* format = numberFormats_.value(decimals))
+            return format;
         lxw_format* format = workbook_add_format(book_);
         const QByteArray code = decimals > 0 ? "#,##0." + QByteArray(decimals, '0') : QByteArray("#,##0");
         format_set_num_format(format, code.constData());
+        numberFormats_.insert(decimals, format);
         return format;
     }
 
@@ -117,21 +209,14 @@ private:
             Refuse(fileName_, error);
     }
 
-    const char* Utf8(const QString& text) {
-        utf8_.resize(encoder_.requiredSpace(text.size()) + 1);
-        char* end = encoder_.appendToBuffer(utf8_.data(), text);
-        *end = '\0';
-        return utf8_.data();
-    }
-
     void WriteText(lxw_col_t column, const QString& text, lxw_format* format = nullptr) {
-        Check(worksheet_write_string(sheet_, line_, column, Utf8(text), format));
+        Check(worksheet_write_string(sheet_, line_, column, text.toUtf8().constData(), format));
     }
 
     // The heading, then the columns' headings, which stay in sight as the rows scroll.
     void StartSheet() {
         ++sheetNumber_;
-        sheet_ = workbook_add_worksheet(book_, Utf8(SheetName(rows_.Layout().name, sheetNumber_)));
+        sheet_ = workbook_add_worksheet(book_, SheetName(layout_.name, sheetNumber_).toUtf8().constData());
         if (!sheet_)
             Refuse(fileName_, LXW_ERROR_SHEETNAME_ALREADY_USED);
         line_ = 0;
@@ -141,11 +226,10 @@ private:
         for (const QString& text : heading_.lines)
             WriteText(0, text), ++line_;
         ++line_;
-        const QList<TReportColumn>& columns = rows_.Layout().columns;
-        widths_.assign(size_t(columns.size()), minimumWidth);
-        for (qsizetype column = 0; column < columns.size(); ++column) {
-            WriteText(lxw_col_t(column), columns[column].heading, headingFormat_);
-            Widen(lxw_col_t(column), int(columns[column].heading.size()));
+        widths_.assign(size_t(layout_.columns.size()), minimumWidth);
+        for (qsizetype column = 0; column < layout_.columns.size(); ++column) {
+            WriteText(lxw_col_t(column), layout_.columns[column].heading, headingFormat_);
+            Widen(lxw_col_t(column), int(layout_.columns[column].heading.size()));
         }
         worksheet_freeze_panes(sheet_, line_ + 1, 0);
         ++line_;
@@ -162,49 +246,26 @@ private:
         width = std::max(width, std::min(maximumWidth, characters + 2.0));
     }
 
-    void WriteCell(lxw_col_t column, const TCell& cell) {
-        switch (cell.kind) {
+    void WriteEntry(const TCellBlock& block, const TCellBlock::TEntry& entry, lxw_col_t column) {
+        switch (entry.kind) {
         case TCell::TKind::Empty:
             return;
         case TCell::TKind::Text:
-            WriteText(column, cell.text);
-            Widen(column, int(cell.text.size()));
-            return;
-        case TCell::TKind::Number: {
-            const int decimals = rows_.Layout().columns[column].decimals;
-            const bool fixed = rows_.Layout().columns[column].format == TColumnFormat::Number;
-            Check(worksheet_write_number(sheet_, line_, column, cell.number,
-                                         fixed ? numberFormats_.value(decimals) : nullptr));
-            Widen(column, int(ReportValueText::Format(rows_.Layout().columns[column], cell.number,
-                                                      ReportValueText::TNumberStyle::Grouped)
-                                  .size()));
-            return;
-        }
+            Check(worksheet_write_string(sheet_, line_, column, block.Text(entry), nullptr));
+            break;
+        case TCell::TKind::Number:
+            Check(worksheet_write_number(sheet_, line_, column, entry.number, columnFormats_[column]));
+            break;
         case TCell::TKind::Date:
         case TCell::TKind::DateTime:
-            WriteStamp(column, cell);
-            return;
+            Check(worksheet_write_number(sheet_, line_, column, entry.number,
+                                         entry.kind == TCell::TKind::DateTime ? stampFormat_ : dateFormat_));
+            break;
         }
+        Widen(column, entry.width);
     }
 
-    void WriteStamp(lxw_col_t column, const TCell& cell) {
-        const bool withTime = cell.kind == TCell::TKind::DateTime;
-        // A spreadsheet's dates begin in 1900; an earlier one stays the text the CSV shows.
-        if (cell.date.year() < 1900 || cell.date.year() > 9999) {
-            const QString text = ReportValueText::Format(rows_.Layout().columns[column],
-                                                         QVariant(QDateTime(cell.date, cell.time)),
-                                                         ReportValueText::TNumberStyle::Plain);
-            WriteText(column, text);
-            Widen(column, int(text.size()));
-            return;
-        }
-        lxw_datetime stamp{cell.date.year(), cell.date.month(),  cell.date.day(),
-                           cell.time.hour(), cell.time.minute(), double(cell.time.second())};
-        Check(worksheet_write_datetime(sheet_, line_, column, &stamp, withTime ? stampFormat_ : dateFormat_));
-        Widen(column, withTime ? stampWidth : dateWidth);
-    }
-
-    TReportRows& rows_;
+    const TReportLayout& layout_;
     const TReportHeading& heading_;
     QString fileName_;
     QByteArray temporaryFolder_;
@@ -221,13 +282,28 @@ private:
     lxw_format* dateFormat_ = nullptr;
     lxw_format* stampFormat_ = nullptr;
     QHash<int, lxw_format*> numberFormats_;
-    QStringEncoder encoder_{QStringEncoder::Utf8};
-    QByteArray utf8_;
+    std::vector<lxw_format*> columnFormats_;
 };
 
 } // namespace
 
+// The rows are read here, where the query's connection lives, a block at a time, while the
+// workbook writes the block before on a thread of its own: writing the sheet's XML is the
+// slower half, and no longer waits for the reading.
 void TReportXlsxWriter::Write(TReportRows& rows, const TReportHeading& heading, const TReportStagedFile& file,
                               int sheetLines) {
-    TWorkbookWriter(rows, heading, file, sheetLines).Write();
+    TWorkbook book(rows.Layout(), heading, file, sheetLines);
+    TCellBlock blocks[2];
+    std::future<void> writing;
+    for (int filling = 0;; filling = 1 - filling) {
+        TCellBlock& block = blocks[filling];
+        const bool more = block.Fill(rows, rowsPerBlock);
+        if (writing.valid())
+            writing.get();
+        writing = std::async(std::launch::async, [&book, &block] { book.Write(block); });
+        if (!more)
+            break;
+    }
+    writing.get();
+    book.Close();
 }

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -63,6 +65,14 @@ struct BatchProgram : ::testing::Test {
 
     void SetUp() override {
         TDemoDatabase::Write(folder.filePath("demo.db"));
+        // A shop's own database, no longer marked as the demonstration's.
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "desmarcar");
+            database.setDatabaseName(folder.filePath("demo.db"));
+            ASSERT_TRUE(database.open());
+            ASSERT_TRUE(QSqlQuery(database).exec("PRAGMA application_id = 0"));
+        }
+        QSqlDatabase::removeDatabase("desmarcar");
         settings = LogScreenTest::WriteSettings(
             folder.path(), "retaguarda.ini",
             QString("[database]\ndatabase=%1\n").arg(folder.filePath("demo.db")));
@@ -298,6 +308,10 @@ struct BatchAgainstScreen : ReportScreen {
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
+    // What a run on the demonstration database says of it, on standard error.
+    const QString demonstrationNote = QStringLiteral("retaguarda: BANCO DE DEMONSTRAÇÃO: o relatório sai do "
+                                                     "banco de demonstração, de dados inventados.\n");
+
     TBatchResult RunBatch(const QStringList& arguments) {
         return RunProgram(folder.path(), THostSettings::Path(), arguments);
     }
@@ -323,7 +337,7 @@ TEST_F(BatchAgainstScreen, EachLayoutInEachFormatHoldsWhatTheScreenSaves) {
             ASSERT_TRUE(SaveOnScreen(onScreen));
             const TBatchResult run = RunBatch(BatchArguments(layout, batch));
             ASSERT_EQ(run.exitCode, 0) << run.err;
-            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.err, demonstrationNote);
             if (format == "csv") {
                 EXPECT_EQ(ReadAll(batch), ReadAll(onScreen));
                 EXPECT_GT(ReportReadBack::CsvRows(batch).size(), 2);
@@ -362,8 +376,9 @@ TEST_F(BatchAgainstScreen, UnderTheBranchLockTheBranchIsTheInstallations) {
                   end.toString(dateFormat), "--saida", refused});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
-              "retaguarda: Opção --filial: esta instalação trabalha com uma filial só (a filial 0002, "
-              "[installation] one_branch), e a tela não deixa escolher outra.\n");
+              demonstrationNote +
+                  "retaguarda: Opção --filial: esta instalação trabalha com uma filial só (a filial 0002, "
+                  "[installation] one_branch), e a tela não deixa escolher outra.\n");
     EXPECT_FALSE(QFile::exists(refused));
 
     EnterPeriod(start, end);
@@ -373,6 +388,7 @@ TEST_F(BatchAgainstScreen, UnderTheBranchLockTheBranchIsTheInstallations) {
     run = RunBatch({"--relatorio", "Acl471", "--de", start.toString(dateFormat), "--ate",
                     end.toString(dateFormat), "--saida", batch});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, demonstrationNote);
     EXPECT_EQ(ReadAll(batch), ReadAll(onScreen));
     const QList<QStringList> rows = ReportReadBack::CsvRows(batch);
     ASSERT_GT(rows.size(), 2);

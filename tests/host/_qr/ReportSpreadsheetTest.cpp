@@ -57,18 +57,20 @@ TEST_F(QrSpreadsheet, XlsxKeepsCodesAsTextsDatesAsDatesAndNumbersAsNumbersUnderT
     const auto text = [](const QString& value) {
         return QJsonObject{{"t", "s"}, {"v", value}};
     };
-    // The titles, the choices, a blank line, then the columns' headings.
+    // The titles, the choices (the demonstration database's marking first), a blank line, then
+    // the columns' headings.
     EXPECT_EQ(CellAt(sheet, 0, 0), text("Log Controle de Acesso"));
     EXPECT_EQ(CellAt(sheet, 1, 0), text("Valores de cada tipo"));
     EXPECT_EQ(CellAt(sheet, 2, 0), text("Valores: um [teste]"));
-    EXPECT_EQ(CellAt(sheet, 3, 0), text("Período: 01/03/2024 a 07/03/2024"));
-    EXPECT_EQ(CellAt(sheet, 4, 0), text("Filial: 0001"));
-    EXPECT_TRUE(sheet["rows"].toArray()[5].toArray().isEmpty());
-    EXPECT_EQ(CellAt(sheet, 6, 0), text("Código"));
-    EXPECT_EQ(CellAt(sheet, 6, 10), text("Longa"));
-    EXPECT_EQ(sheet["frozen"].toString(), "A8") << "the headings stay in sight";
+    EXPECT_EQ(CellAt(sheet, 3, 0), text(TdtmDBGeral::DemonstrationMarking()));
+    EXPECT_EQ(CellAt(sheet, 4, 0), text("Período: 01/03/2024 a 07/03/2024"));
+    EXPECT_EQ(CellAt(sheet, 5, 0), text("Filial: 0001"));
+    EXPECT_TRUE(sheet["rows"].toArray()[6].toArray().isEmpty());
+    EXPECT_EQ(CellAt(sheet, 7, 0), text("Código"));
+    EXPECT_EQ(CellAt(sheet, 7, 10), text("Longa"));
+    EXPECT_EQ(sheet["frozen"].toString(), "A9") << "the headings stay in sight";
 
-    const QJsonArray row = sheet["rows"].toArray()[7].toArray();
+    const QJsonArray row = sheet["rows"].toArray()[8].toArray();
     EXPECT_EQ(row[0], text("0001"));
     EXPECT_EQ(row[1], text("=SOMA(A1:A9)"));
     const auto number = [&](int column, double value, const QString& format) {
@@ -114,7 +116,7 @@ TEST_F(QrSpreadsheet, XlsxHoldsTheCsvsRows) {
     QJsonArray rows = sheet["rows"].toArray();
     // The columns' headings are the line above the first row, where the sheet is frozen.
     const int firstRow = sheet["frozen"].toString().mid(1).toInt() - 2;
-    EXPECT_EQ(firstRow, 4) << "three titles and a blank line above the headings";
+    EXPECT_EQ(firstRow, 5) << "three titles, the demonstration's marking and a blank line above the headings";
     const int columns = int(csvRows[0].size());
     QList<QStringList> sheetRows;
     for (int row = firstRow; row < rows.size(); ++row)
@@ -134,7 +136,7 @@ TEST_F(QrSpreadsheet, RowsPastASheetsLinesGoOnInAFurtherSheet) {
     }();
     TParams params;
     QSqlQuery query = SqlCommand::Open(layout.QueryFor(TSqlDialect::Default), params, true);
-    TReportRows rows(query, layout);
+    TReportRows rows(query, layout, TLookupValues());
     const QString xlsx = PathIn("longo.xlsx");
     {
         TReportStagedFile file(xlsx);
