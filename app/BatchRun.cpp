@@ -98,6 +98,11 @@ public:
         TApplication application;
         application.SetHelpFolders(HelpFolders());
         TdtmDBGeral dataModule;
+        // The packages come before the database, as at the program's start: the demonstration
+        // database is written on the first run, and what each package adds to it comes with it.
+        TPackageLoader loader(PackageFolders());
+        for (const TPackageProblem& problem : loader.LoadAll())
+            QTextStream(stderr) << "retaguarda: " << problem.message << '\n';
         try {
             dataModule.OpenFromSettings();
         } catch (const Exception& e) {
@@ -107,9 +112,6 @@ public:
         if (dataModule.IsDemonstration())
             QTextStream(stderr) << "retaguarda: " << TdtmDBGeral::DemonstrationMarking()
                                 << ": o relatório sai do banco de demonstração, de dados inventados.\n";
-        TPackageLoader loader(PackageFolders());
-        for (const TPackageProblem& problem : loader.LoadAll())
-            QTextStream(stderr) << "retaguarda: " << problem.message << '\n';
         {
             THostMainWindow window(loader);
             application.SetMdiArea(window.MdiArea());

@@ -2,8 +2,8 @@
 # check-deb.sh: builds the Debian package and tries it as an administrator would, on a fresh
 # minimal Debian 12 root made with debootstrap (from Debian's mirror): installs it there with
 # apt-get, shows what it brought along, runs `retaguarda --packages` and writes a
-# demonstration database on the offscreen platform, then purges it and checks that no file of
-# the package is left. Needs root (debootstrap, chroot) and the network to Debian's mirror.
+# demonstration database on the offscreen platform, runs a batch report with no display at
+# all, then purges it and checks that no file of the package is left. Needs root (debootstrap, chroot) and the network to Debian's mirror.
 #
 # DEB_BUILD_DIR   where the package is built (default: build-deb/ under the repository root)
 # DEBIAN_MIRROR   the mirror (default: http://deb.debian.org/debian)
@@ -77,6 +77,13 @@ step "retaguarda --demo-db /root/demo.db"
 in_root env QT_QPA_PLATFORM=offscreen retaguarda --demo-db /root/demo.db
 [[ -s "$root/root/demo.db" ]] || die "o banco de demonstração não foi gravado."
 
+step "retaguarda --relatorio Acl471 --layout 2 (sem tela) --saida /root/log.pdf"
+last_day="$(date -d yesterday +%d/%m/%Y)"
+first_day="$(date -d '8 days ago' +%d/%m/%Y)"
+in_root retaguarda --relatorio Acl471 --layout 2 --de "$first_day" --ate "$last_day" --saida /root/log.pdf
+[[ -s "$root/root/log.pdf" ]] || die "o relatório não foi gravado."
+echo "/root/log.pdf: $(stat -c %s "$root/root/log.pdf") bytes, $(head -c 8 "$root/root/log.pdf" | tr -dc '[:print:]')"
+
 step "Manual e entrada do menu"
 in_root test -f /usr/share/man/man1/retaguarda.1.gz && echo "/usr/share/man/man1/retaguarda.1.gz"
 in_root test -f /usr/share/applications/retaguarda.desktop && echo "/usr/share/applications/retaguarda.desktop"
@@ -93,6 +100,6 @@ while read -r path; do
     fi
 done <<<"$files"
 ((${#left[@]} == 0)) || die "ficaram arquivos do pacote: ${left[*]}"
-echo "nenhum arquivo do pacote ficou; ficam só os do usuário: $(cd "$root" && ls -d root/demo.db)"
+echo "nenhum arquivo do pacote ficou; ficam só os do usuário: $(cd "$root" && ls -d root/demo.db root/log.pdf root/.local/share/retaguarda/retaguarda.db)"
 
 step "Tudo certo"

@@ -34,7 +34,7 @@ grep -qxF "Pastas de ajuda: $prefix/share/retaguarda/help" <<<"$help" || die "pa
 
 desktop-file-validate "$prefix/share/applications/retaguarda.desktop"
 gzip -dc "$prefix/share/man/man1/retaguarda.1.gz" | grep -q '^\.SH OPÇÕES' || die "o manual não está em português."
-for option in --packages --abrir --demo-db --config --help; do
+for option in --packages --abrir --demo-db --config --help --relatorio --layout --saida; do
     gzip -dc "$prefix/share/man/man1/retaguarda.1.gz" | grep -qF -- "${option//-/\\-}" || die "o manual não cita $option."
 done
 for key in engine host port database user password_env password_file one_branch branch folder; do

@@ -247,6 +247,33 @@ TEST_F(BatchProgram, RunsWithNoDisplayAtAll) {
     EXPECT_TRUE(ReadAll(folder.filePath("log.pdf")).startsWith("%PDF-"));
 }
 
+// As on a workstation just installed: no settings file at all. The run writes the demonstration
+// database first, with the log that the module's package brings, reports from it, and says so
+// on standard error and in the report's heading.
+TEST_F(BatchProgram, WithNoSettingsFileItReportsFromTheDemonstrationAndSaysSo) {
+    REQUIRE_OR_SKIP(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext não está instalado");
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("RETAGUARDA_CONFIG");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const QString path = home.filePath("log.pdf");
+    process.start(RETAGUARDA_PROGRAM,
+                  {"--relatorio", "Acl471", "--layout", "1", "--de", start, "--ate", end, "--saida", path});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              QString("retaguarda: BANCO DE DEMONSTRAÇÃO: o relatório sai do banco de demonstração, de dados "
+                      "inventados.\n"));
+    EXPECT_TRUE(QFile::exists(home.filePath("data/retaguarda/retaguarda.db")));
+    const QString text = PdfText(path);
+    EXPECT_TRUE(text.contains("BANCO DE DEMONSTRAÇÃO")) << text.left(400);
+    EXPECT_TRUE(text.contains("Total de registros")) << text.left(400);
+}
+
 // The screen's save-as of a set of choices beside the batch run of the same choices.
 struct BatchAgainstScreen : ReportScreen {
     const QString branch = QStringLiteral("0003");
