@@ -9,8 +9,6 @@
 //   BatchSpreadsheetBench [rows] [folder]
 //       the folder keeps the databases and the files (default: a temporary folder)
 
-#include "_ger/DemoDatabase.h"
-
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -25,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -54,11 +53,14 @@ QDate LastDay(int rows) {
     return QDateTime(firstDay, QTime(0, 0)).addSecs(qint64(rows) * secondsBetweenRows).date();
 }
 
+TMeasure RunProgram(const QStringList& arguments, const QString& output);
+
 // The demonstration database's branches and registers, its log replaced by `rows` rows made
 // by the engine itself: every register in turn, a dozen operations, a note on every third row.
 void WriteDatabase(const QString& path, int rows) {
     QFile::remove(path);
-    TDemoDatabase::Write(path);
+    // The program writes it, with what its packages add (the log's table among them).
+    RunProgram({QStringLiteral("--demo-db"), path}, path);
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gerar"));
         database.setDatabaseName(path);
@@ -83,7 +85,9 @@ void WriteDatabase(const QString& path, int rows) {
                 .arg(rows)
                 .arg(firstDay.toString(Qt::ISODate))
                 .arg(secondsBetweenRows);
-        if (!query.exec(QStringLiteral("DELETE FROM LOGCTRLACES")) || !query.exec(fill))
+        // A log of its own, no longer the demonstration's.
+        if (!query.exec(QStringLiteral("PRAGMA application_id = 0")) ||
+            !query.exec(QStringLiteral("DELETE FROM LOGCTRLACES")) || !query.exec(fill))
             Fail(query.lastError().text());
         database.close();
     }
@@ -92,7 +96,6 @@ void WriteDatabase(const QString& path, int rows) {
 
 // The program in a process of its own; its time on the clock and its peak of resident memory.
 TMeasure RunProgram(const QStringList& arguments, const QString& output) {
-    QFile::remove(output);
     std::vector<QByteArray> texts;
     texts.push_back(QByteArray(RETAGUARDA_PROGRAM));
     for (const QString& argument : arguments)
@@ -104,7 +107,13 @@ TMeasure RunProgram(const QStringList& arguments, const QString& output) {
     QElapsedTimer clock;
     clock.start();
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    // What the program says on standard output is no part of the figures.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         Fail(QStringLiteral("não foi possível iniciar %1").arg(RETAGUARDA_PROGRAM));
     int status = 0;
     rusage usage{};
@@ -146,15 +155,19 @@ TSizeResult MeasureSize(const QString& folder, int rows) {
     const QString csv = QDir(folder).filePath(QStringLiteral("log-%1.csv").arg(rows));
     const QString xlsx = QDir(folder).filePath(QStringLiteral("log-%1.xlsx").arg(rows));
     std::vector<TMeasure> csvRuns, xlsxRuns;
+    const auto run = [&](const QString& output) {
+        QFile::remove(output);
+        return RunProgram(arguments(output), output);
+    };
     for (int turn = 0; turn < turns; ++turn) {
         // Which goes first changes from turn to turn, so that neither always finds the caches
         // warmed by the other.
         if (turn % 2 == 0) {
-            csvRuns.push_back(RunProgram(arguments(csv), csv));
-            xlsxRuns.push_back(RunProgram(arguments(xlsx), xlsx));
+            csvRuns.push_back(run(csv));
+            xlsxRuns.push_back(run(xlsx));
         } else {
-            xlsxRuns.push_back(RunProgram(arguments(xlsx), xlsx));
-            csvRuns.push_back(RunProgram(arguments(csv), csv));
+            xlsxRuns.push_back(run(xlsx));
+            csvRuns.push_back(run(csv));
         }
     }
     // Every row of the log is in the files.

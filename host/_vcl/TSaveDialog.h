@@ -28,9 +28,10 @@ public:
     // the chosen type's extension added when the user typed none.
     bool Execute(QWidget* parent);
 
-    // For tests: the next Execute, in any save dialog, shows nothing and answers as the user would have, with
-    // `fileName` (the chosen type's extension added when it has none); an empty name answers Cancel. What
-    // users get is unchanged: the desktop's dialog, which a test cannot fill in.
+    // For tests, and for the batch run of a report, which has no user: the next Execute, in any save
+    // dialog, shows nothing and answers as the user would have, with `fileName` (the chosen type's
+    // extension added when it has none); an empty name answers Cancel. What users get is unchanged: the
+    // desktop's dialog, which a test cannot fill in.
     static void SetNextFileName(const QString& fileName);
     // Whether an answer set by SetNextFileName is still waiting for its dialog.
     static bool NextFileNamePending();
