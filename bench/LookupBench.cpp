@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QProcess>
@@ -195,6 +196,9 @@ int main(int argc, char** argv) {
     const double heapBefore = HeapMegabytes();
     std::vector<double> heapOpen;
     std::vector<double> heapAfter;
+    std::vector<double> searches;
+    std::vector<double> heapSearched;
+    int found = -1;
 
     // Each measure five times, the click and the shell taking turns, so that a moment of load
     // on the machine does not decide the ratio: the medians are compared.
@@ -225,6 +229,15 @@ int main(int argc, char** argv) {
             clickCpu.push_back(CpuMilliseconds(RUSAGE_SELF) - cpuAtClick);
             listed = view->model()->rowCount();
             heapOpen.push_back(HeapMegabytes() - heapBefore);
+            // The first letter typed in the search reads every row's visible values.
+            if (auto* search = dialog->findChild<QLineEdit*>()) {
+                QElapsedTimer typing;
+                typing.start();
+                QTest::keyClick(search, Qt::Key_9);
+                searches.push_back(Milliseconds(typing));
+                heapSearched.push_back(HeapMegabytes() - heapBefore);
+                found = view->model()->rowCount();
+            }
             QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
         });
         watch.start();
@@ -244,6 +257,8 @@ int main(int argc, char** argv) {
     std::printf("%-52s %9.1f MB com o diálogo pronto, %.1f MB com ele fechado (%.1f bytes por caixa)\n",
                 "mediana da memória em uso que a consulta retém", Median(heapOpen), Median(heapAfter),
                 Median(heapAfter) * 1048576.0 / (branchCount * registersPerBranch));
+    std::printf("%-52s %9.1f ms   %d linhas com \"9\", %.1f MB em uso depois dela\n",
+                "mediana, primeira letra na pesquisa", Median(searches), found, Median(heapSearched));
     const double click = Median(clicks);
     const double bound = Median(boundShells);
     const double literal = Median(literalShells);

@@ -115,6 +115,20 @@ QVariant TCompactRows::Value(int row, int column) const {
     return ValueOf(columns_[size_t(column)], row);
 }
 
+bool TCompactRows::Utf8(int row, int column, QByteArrayView& text) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= ColumnCount())
+        return false;
+    const TColumn& values = columns_[size_t(column)];
+    if (values.kind != TKind::Text)
+        return false;
+    const std::uint32_t end = values.ends[size_t(row)];
+    if (end & nullText)
+        return false;
+    const std::uint32_t start = row == 0 ? 0 : values.ends[size_t(row) - 1] & endMask;
+    text = QByteArrayView(values.text.data() + start, qsizetype(end - start));
+    return true;
+}
+
 size_t TCompactRows::Bytes() const {
     size_t bytes = sizeof(*this) + columns_.capacity() * sizeof(TColumn);
     for (const TColumn& column : columns_)

@@ -35,6 +35,10 @@ public:
     // as the QVariant it came as.
     QVariant Value(int row, int column) const;
 
+    // A text's UTF-8 bytes, valid while the rows are: true for a text that is not null of a
+    // column that holds texts.
+    bool Utf8(int row, int column, QByteArrayView& text) const;
+
     // The room the rows hold, in bytes.
     size_t Bytes() const;
 

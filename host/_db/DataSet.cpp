@@ -427,6 +427,10 @@ QVariant TDataSet::ValueAt(int row, int fieldIndex) const {
     return compact_ ? compact_->Value(row, fieldIndex) : rows_[row][fieldIndex];
 }
 
+bool TDataSet::Utf8At(int row, int fieldIndex, QByteArrayView& text) const {
+    return compact_ && row < RowCount() && fieldIndex < FieldCount() && compact_->Utf8(row, fieldIndex, text);
+}
+
 int TDataSet::CurrentRow() const {
     return Active() ? current_ : -1;
 }

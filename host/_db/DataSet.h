@@ -74,6 +74,10 @@ public:
     QVariant ValueAt(int row, int fieldIndex) const;
     // The current record's row, from 0; -1 when there is none.
     int CurrentRow() const;
+    // For rows held compact, a text value's UTF-8 bytes, valid until the rows change: true when
+    // the value is a text that is not null. Spares a reader of many values making a QString
+    // for each.
+    bool Utf8At(int row, int fieldIndex, QByteArrayView& text) const;
 
 signals:
     void opened();

@@ -141,15 +141,30 @@ void TDataSetCheckModel::BuildSearchText() {
         return;
     const int rows = static_cast<int>(checked_.size());
     rowStarts_.reserve(static_cast<size_t>(rows) + 1);
+    QByteArrayView utf8;
     for (int row = 0; row < rows; ++row) {
         rowStarts_.push_back(foldedText_.size());
         for (int field : visibleFields_) {
-            foldedText_ += CellText(row, field);
-            foldedText_ += valueBoundary;
+            // A compact data set's texts are read in place, an ASCII one folded byte by byte
+            // without a QString of its own.
+            if (dataSet_->Utf8At(row, field, utf8) &&
+                std::all_of(utf8.begin(), utf8.end(), [](char byte) { return byte >= 0; })) {
+                const qsizetype from = foldedText_.size();
+                foldedText_ += utf8;
+                for (char* byte = foldedText_.data() + from; byte < foldedText_.data() + foldedText_.size();
+                     ++byte)
+                    if (*byte >= 'A' && *byte <= 'Z')
+                        *byte = char(*byte + ('a' - 'A'));
+            } else {
+                QString text = CellText(row, field);
+                FoldCase(text);
+                foldedText_ += text.toUtf8();
+            }
+            foldedText_ += char(valueBoundary.unicode());
         }
     }
     rowStarts_.push_back(foldedText_.size());
-    FoldCase(foldedText_);
+    foldedText_.squeeze();
 }
 
 void TDataSetCheckModel::Search(const QString& text) {
@@ -163,8 +178,9 @@ void TDataSetCheckModel::Search(const QString& text) {
         std::iota(shown_.begin(), shown_.end(), 0);
     } else {
         BuildSearchText();
-        QString sought = text;
-        FoldCase(sought);
+        QString folded = text;
+        FoldCase(folded);
+        const QByteArray sought = folded.toUtf8();
         qsizetype from = 0;
         while ((from = foldedText_.indexOf(sought, from)) >= 0) {
             const auto next = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), from);

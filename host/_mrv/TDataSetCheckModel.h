@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -73,7 +74,9 @@ private:
     int checkedCount_ = 0;
     std::vector<int> shown_;
     QString searchText_;
-    QString foldedText_;
+    // In UTF-8, which takes half the room of UTF-16 for the texts of a list; a search matches the
+    // same there, as a UTF-8 sequence matches only at a character's start.
+    QByteArray foldedText_;
     // Where each row's values begin in foldedText_, and its end after the last row.
     std::vector<qsizetype> rowStarts_;
 };

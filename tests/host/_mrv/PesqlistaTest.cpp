@@ -1,5 +1,6 @@
 #include "_mrv/Pesqlista.h"
 #include "_db/ClientDataSet.h"
+#include "_db/CompactRows.h"
 #include "_db/DataSource.h"
 #include "_db/StringField.h"
 #include "_ger/DemoDatabase.h"
@@ -28,11 +29,14 @@ namespace {
 
 const QString connectionName = QStringLiteral("PesqlistaTest");
 
-// The rows of a query on the demo database, read the way the suite's queries read them.
+// The rows of a query on the demo database, read the way the suite's queries read them: a value
+// per field, or held compact as the queries hold them.
 class TSqlRows : public TDataSet {
 public:
     explicit TSqlRows(QString sql)
         : sql_(std::move(sql)) {}
+
+    bool compact = false;
 
 protected:
     void DoOpen() override {
@@ -44,13 +48,20 @@ protected:
             columns.append({query.record().fieldName(i), ftString, 0});
         const std::vector<int> columnOfField = BindFieldsToColumns(columns);
         std::vector<TRow> rows;
+        TCompactRows compactRows(static_cast<int>(columnOfField.size()));
         while (query.next()) {
             TRow row;
-            for (int column : columnOfField)
+            for (int column : columnOfField) {
                 row.push_back(query.value(column));
+                compactRows.AddValue(query.value(column));
+            }
             rows.push_back(std::move(row));
+            compactRows.EndRow();
         }
-        LoadRows(std::move(rows));
+        if (compact)
+            LoadRows(std::move(compactRows));
+        else
+            LoadRows(std::move(rows));
     }
 
 private:
@@ -246,17 +257,24 @@ TEST_F(PesqlistaTest, SearchIgnoresCaseButNotAccents) {
         {"RODOVIÁRIA", {"0004"}},
         {"rodoviaria", {}},
         {"ar", {"0003", "0005"}},
+        {"MATRIZ cen", {"0001"}},
         {"0003", {"0003"}},
         {"1matriz", {}} /* never across two values */,
         {"", {"0001", "0002", "0003", "0004", "0005"}},
     };
-    PickFiliais("", [&](const TLookupDialog& lookup) {
-        for (const Case& c : cases) {
-            lookup.Search(c.text);
-            EXPECT_EQ(lookup.Column(1), c.codes) << c.text;
-        }
-        lookup.cancel->click();
-    });
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact rows" : "a value per field");
+        filiais_.Close();
+        filiais_.compact = compact;
+        filiais_.Open();
+        PickFiliais("", [&](const TLookupDialog& lookup) {
+            for (const Case& c : cases) {
+                lookup.Search(c.text);
+                EXPECT_EQ(lookup.Column(1), c.codes) << c.text;
+            }
+            lookup.cancel->click();
+        });
+    }
 }
 
 TEST_F(PesqlistaTest, EntryCodesComeCheckedOnlyAsWholeCodes) {
