@@ -34,6 +34,35 @@ void addOptions(QCommandLineParser& parser) {
     parser.addOptions({packagesOption, openOption, demoOption, configOption, helpOption});
     parser.addOptions(BatchOptions::CommandLineOptions());
 }
+
+QString optionText(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// What is wrong with a command line that the parser refused, in our words: the parser's own are
+// English.
+QString refusal(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.size() == 1)
+        return QStringLiteral("A opção %1 não é conhecida.").arg(optionText(unknown.first()));
+    if (!unknown.isEmpty()) {
+        QStringList names;
+        for (const QString& name : unknown)
+            names << optionText(name);
+        return QStringLiteral("As opções %1 não são conhecidas.").arg(names.join(QStringLiteral(", ")));
+    }
+    for (const QCommandLineOption& option : {openOption, demoOption, configOption})
+        for (const QString& name : option.names())
+            if (arguments.size() > 1 && arguments.last() == optionText(name))
+                return QStringLiteral("Falta o valor da opção %1 (%2).")
+                    .arg(optionText(name), option.valueName());
+    for (const QCommandLineOption& option : {packagesOption, helpOption})
+        for (const QString& name : option.names())
+            for (const QString& argument : arguments)
+                if (argument.startsWith(optionText(name) + QLatin1Char('=')))
+                    return QStringLiteral("A opção %1 não leva valor.").arg(optionText(name));
+    return QStringLiteral("A linha de comando não pôde ser entendida.");
+}
 } // namespace
 
 THostOptions ParseCommandLine(const QStringList& arguments) {
@@ -41,7 +70,7 @@ THostOptions ParseCommandLine(const QStringList& arguments) {
     addOptions(parser);
     THostOptions options;
     if (!parser.parse(arguments)) {
-        options.error = parser.errorText();
+        options.error = refusal(parser, arguments);
         return options;
     }
     if (!parser.positionalArguments().isEmpty()) {

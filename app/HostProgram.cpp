@@ -12,7 +12,9 @@
 #include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 #include "_rtl/PackageLoader.h"
+#include "_rtl/ProcessSecrets.h"
 #include "_rtl/ProgramFolders.h"
+#include "_rtl/TerminationSignals.h"
 #include "_vcl/EventBoundary.h"
 #include "_vcl/SuiteLanguage.h"
 #include "_vcl/TApplication.h"
@@ -32,8 +34,7 @@ int fail(const QString& message) {
     return 1;
 }
 
-QString describeDatabase() {
-    const TConnectionSettings settings = TConnectionSettings::FromHostSettings();
+QString describeDatabase(const TConnectionSettings& settings) {
     switch (settings.Engine()) {
     case TDatabaseEngine::SQLite:
         return QStringLiteral("Banco SQLite: %1")
@@ -52,8 +53,11 @@ QString describeDatabase() {
 
 // Runs outside the event loop, so nothing a package raises may escape unreported.
 int runCommand(const THostOptions& options) {
-    QCoreApplication core(
-        *new int(1), new char* [1] { const_cast<char*>("retaguarda") });
+    // The application keeps these for as long as it lives.
+    char programName[] = "retaguarda";
+    char* arguments[] = {programName, nullptr};
+    int argumentCount = 1;
+    QCoreApplication core(argumentCount, arguments);
     if (options.help) {
         QTextStream(stdout) << HelpText();
         return 0;
@@ -98,17 +102,28 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
 
     TApplication application;
     application.SetHelpFolders(HelpFolders());
+    // Asked to end (a logout, a service manager, Ctrl+C), the program leaves whatever loop it is
+    // in, a dialog's included; what it was doing ends as a cancelled dialog would.
+    TerminationSignals::Install(
+        [](int signal) { QCoreApplication::exit(TerminationSignals::ExitCode(signal)); });
+    const auto exitCode = [](int code) {
+        const int signal = TerminationSignals::Requested();
+        return signal != 0 ? TerminationSignals::ExitCode(signal) : code;
+    };
 
-    const auto refuseStart = [](const Exception& e) {
+    const auto refuseStart = [&](const Exception& e) {
         fail(e.Message());
         QMessageBox::critical(nullptr, QStringLiteral("Retaguarda"), e.Message());
-        return 1;
+        return exitCode(1);
     };
-    // The data module exists, connected, before any screen.
+    // The data module exists, connected, before any screen. The settings are read once: the
+    // variable that holds the password goes from the environment as soon as it is read.
     TdtmDBGeral dataModule;
+    TConnectionSettings settings;
     QString database;
     try {
-        database = describeDatabase();
+        settings = TConnectionSettings::FromHostSettings();
+        database = describeDatabase(settings);
     } catch (const Exception& e) {
         return refuseStart(e);
     }
@@ -120,13 +135,13 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
     for (const TPackageProblem& problem : problems)
         fail(problem.message);
     try {
-        dataModule.OpenFromSettings();
+        dataModule.Open(settings);
     } catch (const Exception& e) {
         loader.UnloadAll();
         return refuseStart(e);
     }
 
-    int exitCode = 0;
+    int result = 0;
     {
         THostMainWindow window(loader);
         application.SetMdiArea(window.MdiArea());
@@ -138,12 +153,17 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
             QTimer::singleShot(0, &window, [&window, package = options.openPackage] {
                 EventBoundary::Handle([&] { window.OpenScreen(package); });
             });
-        exitCode = app.exec();
+        result = app.exec();
+        // Ended by a signal, perhaps from inside a dialog: now that every handler has returned,
+        // the window closes as it does for the user, each screen's close step included.
+        if (TerminationSignals::Requested())
+            window.close();
         application.DestroyForms();
     }
     loader.UnloadAll();
     dataModule.Close();
-    return exitCode;
+    TerminationSignals::Uninstall();
+    return exitCode(result);
 }
 
 } // namespace
@@ -157,6 +177,8 @@ QStringList HelpFolders() {
 }
 
 int RunHost(int argc, char** argv) {
+    // Before any password is read: a core file would hold it.
+    ProcessSecrets::KeepOutOfCoreDumps();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # A Firebird server of our own for the tests, on 127.0.0.1 and a free port, from a private
 # root with its own security database; the machine's Firebird service is never used.
-#   tools/firebird-server.sh start FOLDER   builds FOLDER/root, starts the server and prints
-#                                           the lines FIREBIRD_TEST_PORT=... and
-#                                           FIREBIRD_TEST_PID=...; the administrator's
-#                                           password is taken from FIREBIRD_TEST_PASSWORD
+#   tools/firebird-server.sh start FOLDER [PORT]
+#                                           builds FOLDER/root, starts the server (on PORT
+#                                           when given: a server started again where its
+#                                           clients expect it) and prints the lines
+#                                           FIREBIRD_TEST_PORT=... and FIREBIRD_TEST_PID=...;
+#                                           the administrator's password is taken from
+#                                           FIREBIRD_TEST_PASSWORD
 #   tools/firebird-server.sh stop PID       stops the server with that process id
 set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
@@ -37,14 +40,14 @@ SQL
 }
 
 start() {
-    local folder="$1"
+    local folder="$1" port="${2:-}"
     [[ -n "${FIREBIRD_TEST_PASSWORD:-}" ]] || die "defina FIREBIRD_TEST_PASSWORD com a senha do administrador."
     mkdir -p "$folder"
     local root
     root="$(bash "$RETAGUARDA_TOOLS/firebird-root.sh" "$folder/root")"
     create_security_database "$root"
-    local port
-    port="$(free_port)"
+    [[ -n "$port" ]] || port="$(free_port)"
+    [[ "$port" =~ ^[0-9]+$ ]] || die "porta inválida: $port"
     FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" setsid /usr/sbin/firebird -p "$port" \
         >"$folder/server.log" 2>&1 </dev/null &
     local pid=$!
@@ -69,7 +72,7 @@ stop() {
 }
 
 case "${1:-}" in
-start) (($# == 2)) || die "uso: $(basename "$0") start PASTA"; start "$2" ;;
+start) (($# == 2 || $# == 3)) || die "uso: $(basename "$0") start PASTA [PORTA]"; start "$2" "${3:-}" ;;
 stop) (($# == 2)) || die "uso: $(basename "$0") stop PID"; stop "$2" ;;
-*) die "uso: $(basename "$0") start PASTA | stop PID" ;;
+*) die "uso: $(basename "$0") start PASTA [PORTA] | stop PID" ;;
 esac

@@ -1,12 +1,16 @@
 #include "ADOConnection.h"
 
+#include "EngineReason.h"
+#include "LockWait.h"
 #include "SecretScrub.h"
 #include "_rtl/Exceptions.h"
+#include "_rtl/TerminationSignals.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace {
 const QString sqliteDriver = QStringLiteral("QSQLITE");
@@ -26,6 +30,13 @@ QString SqliteNoCreateUri(const QString& path) {
 QString WithOption(const QString& options, const QString& option) {
     return options.isEmpty() ? option : options + ';' + option;
 }
+
+sqlite3* SqliteHandleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 } // namespace
 
 TADOConnection::TADOConnection(QObject* parent)
@@ -41,7 +52,11 @@ void TADOConnection::Open(const TConnectionParams& params) {
     driverName_ = params.driverName;
     databaseName_ = params.databaseName;
     password_ = params.password;
+    lastConnectError_ = QSqlError();
     const QString reason = Connect(params);
+    // A client library may have put its own signal handlers in place while it connected (the
+    // Firebird client does), which would keep the program from ending when asked to.
+    TerminationSignals::Reinstall();
     if (reason.isNull())
         return;
     Close();
@@ -62,14 +77,29 @@ QString TADOConnection::Connect(const TConnectionParams& params) {
     db.setPassword(params.password);
     db.setConnectOptions(sqlite ? WithOption(params.connectOptions, QStringLiteral("QSQLITE_OPEN_URI"))
                                 : params.connectOptions);
-    if (!db.open())
-        return EngineReason(db.lastError());
+    if (!db.open()) {
+        lastConnectError_ = db.lastError();
+        return EngineReason(lastConnectError_);
+    }
     if (sqlite) {
+        if (sqlite3* handle = SqliteHandleOf(db)) {
+            lockWait_ = std::make_unique<TLockWait>(params.lockWaitMs);
+            lockWait_->Attach(handle);
+        }
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-            return EngineReason(probe.lastError());
+        const bool read = probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        EndLockWait();
+        if (!read) {
+            lastConnectError_ = probe.lastError();
+            return EngineReason(lastConnectError_);
+        }
     }
     return {};
+}
+
+void TADOConnection::EndLockWait() {
+    if (lockWait_)
+        lockWait_->End();
 }
 
 void TADOConnection::Close() {
@@ -77,6 +107,8 @@ void TADOConnection::Close() {
         return;
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);
+    // The handler goes with the database it served.
+    lockWait_.reset();
 }
 
 bool TADOConnection::Connected() const {
@@ -97,8 +129,7 @@ QString TADOConnection::Scrub(const QString& text) const {
 
 // Never empty: Connect tells success from failure by a null reason.
 QString TADOConnection::EngineReason(const QSqlError& error) {
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("o mecanismo não informou o motivo") : text;
+    return ::EngineReason::Described(error);
 }
 
 QString TADOConnection::EngineLabel(const QString& driverName) {

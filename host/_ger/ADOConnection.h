@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QString>
+#include <memory>
 
 // What a connection is opened with. `port` -1 leaves the driver's default port; the
 // connect options are the Qt driver's own (e.g. "QSQLITE_BUSY_TIMEOUT=5000").
@@ -16,7 +17,11 @@ struct TConnectionParams {
     QString userName;
     QString password;
     QString connectOptions;
+    // SQLite: how long a command waits while another program holds the database.
+    int lockWaitMs = 10000;
 };
+
+class TLockWait;
 
 // The general connection: one Qt database connection under a name of its own, so that
 // several components can be connected at once without sharing state.
@@ -44,9 +49,15 @@ public:
     // UnknownDbms while closed.
     QSqlDriver::DbmsType DbmsType() const;
 
+    // The engine's error when the last Open could not connect; none after a connection.
+    QSqlError LastConnectError() const { return lastConnectError_; }
+    // A command on an SQLite database is done: a wait on its lock, if any, has ended.
+    void EndLockWait();
+
     // The text with the connection's password taken out.
     QString Scrub(const QString& text) const;
-    // The engine's reason for a failure, never empty.
+    // The engine's reason for a failure, in Portuguese with the engine's own text after it;
+    // never empty.
     static QString EngineReason(const QSqlError& error);
     // The engine as the user knows it: "SQLite", "Firebird", "ODBC", else the driver name.
     static QString EngineLabel(const QString& driverName);
@@ -59,4 +70,6 @@ private:
     QString driverName_;
     QString databaseName_;
     QString password_;
+    QSqlError lastConnectError_;
+    std::unique_ptr<TLockWait> lockWait_;
 };

@@ -3,6 +3,7 @@
 #include "PasswordFile.h"
 #include "SecretScrub.h"
 #include "_rtl/HostSettings.h"
+#include "_rtl/ProcessSecrets.h"
 
 #include <QSettings>
 
@@ -46,12 +47,6 @@ int ParsePort(const QString& text) {
 }
 
 QString ReadPassword(const QSettings& settings) {
-    if (settings.contains(Key("password")))
-        Refuse("password",
-               QStringLiteral("a senha não pode ficar gravada no arquivo de configuração; retire a "
-                              "chave password e use password_env (o nome de uma variável de "
-                              "ambiente que contém a senha) ou password_file (um arquivo legível só "
-                              "pelo seu dono que contém a senha)"));
     const QString variable = Text(settings, "password_env");
     const QString file = Text(settings, "password_file");
     if (!variable.isEmpty() && !file.isEmpty())
@@ -62,10 +57,28 @@ QString ReadPassword(const QSettings& settings) {
         return ReadPasswordFile(file);
     if (variable.isEmpty())
         return {};
-    if (!qEnvironmentVariableIsSet(variable.toLocal8Bit().constData()))
+    const QByteArray name = variable.toLocal8Bit();
+    if (!qEnvironmentVariableIsSet(name.constData()))
         Refuse("password_env",
-               QStringLiteral("a variável de ambiente \"%1\" não está definida").arg(variable));
-    return qEnvironmentVariable(variable.toLocal8Bit().constData());
+               QStringLiteral("a variável de ambiente \"%1\" não está definida; ela é lida uma vez, "
+                              "ao conectar, e retirada do ambiente em seguida")
+                   .arg(variable));
+    const QString password = qEnvironmentVariable(name.constData());
+    ProcessSecrets::ForgetEnvironmentVariable(name);
+    return password;
+}
+
+int ParseLockWait(const QString& text) {
+    if (text.isEmpty())
+        return TConnectionSettings::defaultLockWaitSeconds;
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 0 || seconds > TConnectionSettings::maxLockWaitSeconds)
+        Refuse("lock_wait",
+               QStringLiteral("a espera \"%1\" não é válida; use um número de segundos de 0 a %2")
+                   .arg(text)
+                   .arg(TConnectionSettings::maxLockWaitSeconds));
+    return seconds;
 }
 } // namespace
 
@@ -81,6 +94,7 @@ TConnectionSettings TConnectionSettings::FromHostSettings() {
     result.port_ = ParsePort(Text(*settings, "port"));
     result.database_ = Text(*settings, "database");
     result.user_ = Text(*settings, "user");
+    result.lockWaitSeconds_ = ParseLockWait(Text(*settings, "lock_wait"));
     result.password_ = ReadPassword(*settings);
     // A settings file names the database to work on: never the demonstration in its place.
     if (result.database_.isEmpty())

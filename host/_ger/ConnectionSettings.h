@@ -13,8 +13,11 @@ enum class TDatabaseEngine { SQLite, Firebird, ODBC, MariaDB };
 //   user           the user to connect as
 //   password_env   the environment variable that holds the password, or
 //   password_file  a file, readable by its owner only, whose first line is the password
-// The password itself never sits in the settings file. With no settings file at all, the
-// default SQLite file: the demonstration database.
+//   lock_wait      sqlite: how many seconds a command waits, under the busy cursor, while
+//                  another program holds the database, before it says so (0 to 300, default 10)
+// The password itself never sits in the settings file; the variable that held it is taken
+// out of the environment once read. With no settings file at all, the default SQLite file:
+// the demonstration database.
 class TConnectionSettings {
 public:
     // Raises Exception, naming the file, the setting and the reason, when the settings cannot
@@ -28,6 +31,10 @@ public:
     QString Database() const { return database_; }
     QString User() const { return user_; }
     QString Password() const { return password_; }
+    int LockWaitSeconds() const { return lockWaitSeconds_; }
+
+    static constexpr int defaultLockWaitSeconds = 10;
+    static constexpr int maxLockWaitSeconds = 300;
 
     // The text with the password taken out; every message built from an engine's error
     // passes through here or through the connection's own scrub.
@@ -40,4 +47,5 @@ private:
     QString database_;
     QString user_;
     QString password_;
+    int lockWaitSeconds_ = defaultLockWaitSeconds;
 };

@@ -3,6 +3,7 @@
 #include "ADOConnection.h"
 #include "DemoContent.h"
 #include "_rtl/Exceptions.h"
+#include "_rtl/SystemReason.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -55,7 +56,7 @@ QString ReserveTemporaryFile(const QFileInfo& target) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         Refuse(target.filePath(), QStringLiteral("o arquivo temporário \"%1\" não pôde ser criado (%2)")
-                                      .arg(path, file.errorString()));
+                                      .arg(path, SystemReason::Described(file.errorString())));
     return path;
 }
 } // namespace
@@ -88,7 +89,8 @@ void TDemoDatabase::Write(const QString& path, const QList<TDemoScript>& scripts
     // QFile::rename never replaces an existing file, so one that appeared meanwhile is kept.
     QFile temporary(partial.Path());
     if (!temporary.rename(path))
-        Refuse(path, Exists(QFileInfo(path)) ? alreadyExists : temporary.errorString());
+        Refuse(path,
+               Exists(QFileInfo(path)) ? alreadyExists : SystemReason::Described(temporary.errorString()));
     partial.Keep();
 }
 

@@ -3,6 +3,7 @@
 #include "ADOConnection.h"
 #include "_rtl/Exceptions.h"
 #include "_rtl/PackageRegistry.h"
+#include "_rtl/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ QList<TDemoScript> TDemoScript::OfAttachedPackages() {
                 throw Exception(
                     QStringLiteral("O pacote \"%1\" traz o roteiro de demonstração demo/%2, que não pode "
                                    "ser lido: %3.")
-                        .arg(package.name, name, file.errorString()));
+                        .arg(package.name, name, SystemReason::Described(file.errorString())));
             scripts.append(
                 {QStringLiteral("%1: demo/%2").arg(package.name, name), QString::fromUtf8(file.readAll())});
         }

@@ -31,6 +31,7 @@ public:
     bool Connected() const { return connection_->Connected(); }
     QSqlDatabase Database() const { return connection_->Database(); }
     QString Scrub(const QString& text) const { return connection_->Scrub(text); }
+    QSqlError LastConnectError() const { return connection_->LastConnectError(); }
 
 signals:
     // The connection has ended, and with it any transaction under way on it.

@@ -1,6 +1,7 @@
 #include "PasswordFile.h"
 
 #include "_rtl/HostSettings.h"
+#include "_rtl/SystemReason.h"
 
 #include <QFile>
 #include <cerrno>
@@ -23,7 +24,7 @@ QString OpenFailureReason(int error) {
     case EACCES:
         return QStringLiteral("sem permissão para lê-lo");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return SystemReason::Described(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -31,7 +32,7 @@ QString OpenFailureReason(int error) {
 void CheckOwnerOnly(const QString& path, int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
-        Refuse(path, QString::fromLocal8Bit(std::strerror(errno)));
+        Refuse(path, SystemReason::Described(QString::fromLocal8Bit(std::strerror(errno))));
     if (!S_ISREG(status.st_mode))
         Refuse(path, QStringLiteral("não é um arquivo comum"));
     if (status.st_uid != ::geteuid())
@@ -51,7 +52,7 @@ QString ReadPasswordFile(const QString& path) {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        Refuse(path, file.errorString());
+        Refuse(path, SystemReason::Described(file.errorString()));
     }
     CheckOwnerOnly(path, fd);
     QByteArray firstLine = file.readLine();

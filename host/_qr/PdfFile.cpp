@@ -1,6 +1,7 @@
 #include "PdfFile.h"
 
 #include "_rtl/Exceptions.h"
+#include "_rtl/SystemReason.h"
 
 #include <libdeflate.h>
 
@@ -98,8 +99,8 @@ void TPdfFile::WriteAll() {
 
 void TPdfFile::Write(QByteArrayView bytes) {
     if (device_.write(bytes.data(), bytes.size()) != bytes.size())
-        throw Exception(
-            QStringLiteral("Não foi possível gravar o arquivo do relatório: %1.").arg(device_.errorString()));
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo do relatório: %1.")
+                            .arg(SystemReason::Described(device_.errorString())));
     offset_ += bytes.size();
 }
 

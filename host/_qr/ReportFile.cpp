@@ -1,6 +1,7 @@
 #include "ReportFile.h"
 
 #include "_rtl/Exceptions.h"
+#include "_rtl/SystemReason.h"
 
 #include <QFileInfo>
 
@@ -17,5 +18,6 @@ void TReportFile::Commit() {
 
 void TReportFile::Refuse() const {
     throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                        .arg(QFileInfo(file_.fileName()).absoluteFilePath(), file_.errorString()));
+                        .arg(QFileInfo(file_.fileName()).absoluteFilePath(),
+                             SystemReason::Described(file_.errorString())));
 }

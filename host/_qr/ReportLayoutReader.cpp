@@ -4,6 +4,7 @@
 #include "_rtl/HostSettings.h"
 #include "_rtl/PackageRegistry.h"
 #include "_rtl/ProgramFolders.h"
+#include "_rtl/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,7 +255,8 @@ TReportLayout TReportLayoutReader::Read(const QString& path) {
     const TLayoutParser parser(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        parser.Refuse(QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(file.errorString()));
+        parser.Refuse(QStringLiteral("o arquivo não pôde ser aberto (%1)")
+                          .arg(SystemReason::Described(file.errorString())));
     return parser.Parse(file.readAll());
 }
 

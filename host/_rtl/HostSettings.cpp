@@ -1,6 +1,7 @@
 #include "HostSettings.h"
 
 #include "Exceptions.h"
+#include "SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,13 @@ struct TKnownSection {
     QStringList keys;
 };
 
-// Every section and key the program reads. "password" is known so that the data module can
-// refuse it with the way to give the password instead.
+// Every section and key the program reads.
 const QList<TKnownSection>& knownSections() {
     static const QList<TKnownSection> sections = {
         {QStringLiteral("database"),
          {QStringLiteral("engine"), QStringLiteral("host"), QStringLiteral("port"),
-          QStringLiteral("database"), QStringLiteral("user"), QStringLiteral("password"),
-          QStringLiteral("password_env"), QStringLiteral("password_file")}},
+          QStringLiteral("database"), QStringLiteral("user"), QStringLiteral("password_env"),
+          QStringLiteral("password_file"), QStringLiteral("lock_wait")}},
         {QStringLiteral("installation"), {QStringLiteral("one_branch"), QStringLiteral("branch")}},
         {QStringLiteral("packages"), {QStringLiteral("folder")}},
         {QStringLiteral("help"), {QStringLiteral("folder")}},
@@ -59,9 +59,13 @@ QString sectionNames() {
 }
 
 QString keyNames(const TKnownSection& section) {
-    QStringList keys = section.keys;
-    keys.removeAll(QStringLiteral("password"));
-    return listed(keys);
+    return listed(section.keys);
+}
+
+// A password written into the file, in whatever letter case and section: refused with the way
+// to give it instead, never passed over as a key that is merely unknown.
+bool isPasswordKey(const QString& key) {
+    return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
 }
 
 QString namedBy() {
@@ -132,6 +136,15 @@ void checkStructure(const QList<TKeyLine>& keys, const QSet<QString>& sections) 
     }
     QSet<QString> seen;
     for (const TKeyLine& key : keys) {
+        if (isPasswordKey(key.key))
+            THostSettings::Refuse(
+                key.section.isEmpty() ? QStringLiteral("(nenhuma)") : key.section, key.key,
+                QStringLiteral("a senha não pode ficar gravada no arquivo de configuração; retire a "
+                               "chave %1 (linha %2) e use, na seção [database], password_env (o nome "
+                               "de uma variável de ambiente que contém a senha) ou password_file (um "
+                               "arquivo legível só pelo seu dono que contém a senha)")
+                    .arg(key.key)
+                    .arg(key.number));
         if (key.section.isEmpty())
             THostSettings::Refuse(QStringLiteral("(nenhuma)"), key.key,
                                   QStringLiteral("a chave da linha %1 está fora de uma seção; cada chave vai "
@@ -231,7 +244,7 @@ void THostSettings::Check() {
         refuseFile(QStringLiteral("é uma pasta, não um arquivo"));
     QFile file(Path());
     if (!file.open(QIODevice::ReadOnly))
-        refuseFile(QStringLiteral("não pode ser lido (%1)").arg(file.errorString()));
+        refuseFile(QStringLiteral("não pode ser lido (%1)").arg(SystemReason::Described(file.errorString())));
     QSet<QString> sections;
     const QList<TKeyLine> keys = readStructure(QString::fromUtf8(file.readAll()), sections);
     checkStructure(keys, sections);

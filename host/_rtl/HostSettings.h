@@ -8,7 +8,7 @@
 // package reads it through here, so that all of them see the same installation.
 //
 // Sections and keys, written exactly so, in lower case:
-//   [database]      engine, host, port, database, user, password_env, password_file
+//   [database]      engine, host, port, database, user, password_env, password_file, lock_wait
 //   [installation]  one_branch (true/false), branch (the current branch's code)
 //   [packages]      folder (a further folder to look for packages in)
 //   [help]          folder (a further folder to look for help files in)

@@ -31,9 +31,11 @@ void TApplication::SetMdiArea(QMdiArea* area) {
 }
 
 void TApplication::Adopt(TForm* form) {
-    forms_.append(form);
-    connect(form, &QObject::destroyed, this, [this] {
-        forms_.removeAll(nullptr);
+    forms_.append(TAdoptedForm{form, form});
+    // A widget reports its end while its pointer still answers, but no longer as a TForm: it
+    // is found by its address and never looked at.
+    connect(form, &QObject::destroyed, this, [this](QObject* gone) {
+        forms_.removeIf([gone](const TAdoptedForm& adopted) { return adopted.identity == gone; });
         emit FormsChanged();
     });
     try {
@@ -49,9 +51,9 @@ void TApplication::Adopt(TForm* form) {
 
 QList<TForm*> TApplication::Forms() const {
     QList<TForm*> forms;
-    for (const QPointer<TForm>& form : forms_)
-        if (form)
-            forms.append(form);
+    for (const TAdoptedForm& adopted : forms_)
+        if (!adopted.form.isNull())
+            forms.append(adopted.form.data());
     return forms;
 }
 

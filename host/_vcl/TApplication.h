@@ -62,7 +62,11 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
 
     QPointer<QMdiArea> mdiArea_;
-    QList<QPointer<TForm>> forms_;
+    struct TAdoptedForm {
+        const QObject* identity;
+        QPointer<TForm> form;
+    };
+    QList<TAdoptedForm> forms_;
     QPointer<TForm> lastActivated_;
     std::unique_ptr<THelpSystem> help_;
 };

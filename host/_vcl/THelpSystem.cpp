@@ -1,6 +1,7 @@
 #include "THelpSystem.h"
 
 #include "_rtl/Exceptions.h"
+#include "_rtl/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +38,8 @@ QMap<int, THelpTopic> THelpSystem::ReadFile(const QString& helpFile) const {
                             .arg(helpFile, folders_.join(QStringLiteral(", "))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Exception(
-            QStringLiteral("O arquivo de ajuda \"%1\" não pôde ser lido: %2").arg(path, file.errorString()));
+        throw Exception(QStringLiteral("O arquivo de ajuda \"%1\" não pôde ser lido: %2")
+                            .arg(path, SystemReason::Described(file.errorString())));
 
     static const QRegularExpression topicLine(QStringLiteral("^@topico\\s+(\\d+)\\s*(.*)$"));
     QMap<int, THelpTopic> topics;

@@ -103,9 +103,25 @@ TEST_F(HostCommand, HelpListsTheOptionsAndTheSettingsFile) {
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_TRUE(help.out.contains(settings)) << help.out;
 
-    const ProgramRun wrong = run({"--abir", "x"});
-    EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_TRUE(wrong.err.contains("--help"));
+    // What is wrong, in Portuguese; never the parser's English.
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } wrongs[] = {
+        {{"--abir", "x"}, "A opção --abir não é conhecida."},
+        {{"-q", "--abir"}, "As opções -q, --abir não são conhecidas."},
+        {{"--demo-db"}, "Falta o valor da opção --demo-db (CAMINHO)."},
+        {{"--packages=sim"}, "A opção --packages não leva valor."},
+    };
+    for (const auto& wrong : wrongs) {
+        SCOPED_TRACE(wrong.said);
+        const ProgramRun refused = run(wrong.arguments);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(wrong.said)) << refused.err;
+        EXPECT_TRUE(refused.err.contains("--help"));
+        for (const char* english : {"Unknown", "Missing", "Unexpected"})
+            EXPECT_FALSE(refused.err.contains(english)) << refused.err;
+    }
 }
 
 TEST_F(HostCommand, WithoutAGraphicalSessionItSaysSoInPortugueseAndFails) {

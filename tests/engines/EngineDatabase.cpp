@@ -199,7 +199,14 @@ void TEngineDatabase::Execute(const QStringList& statements) {
     ExecuteOn(ConnectionTarget(), statements);
 }
 
-void TEngineDatabase::ExecuteOn(const QString& databaseName, const QStringList& statements) {
+QVariantList TEngineDatabase::Values(const QString& query) {
+    QVariantList values;
+    ExecuteOn(ConnectionTarget(), {query}, &values);
+    return values;
+}
+
+void TEngineDatabase::ExecuteOn(const QString& databaseName, const QStringList& statements,
+                                QVariantList* values) {
     // In-process, as another user of the database: an embedded Firebird database is open in
     // this process's engine, which no other process may share.
     {
@@ -220,6 +227,8 @@ void TEngineDatabase::ExecuteOn(const QString& databaseName, const QStringList& 
         for (const QString& statement : statements) {
             QSqlQuery query(db);
             EXPECT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+            while (values && query.next())
+                values->append(query.value(0));
         }
         db.close();
     }
@@ -250,12 +259,21 @@ void TEngineDatabase::WriteSettings() {
 
 void TEngineDatabase::UseOwnServer(const QString& password) {
     password_ = password;
+    StartOwnServer(QString());
+}
+
+void TEngineDatabase::StartServerAgain() {
+    ASSERT_TRUE(ownServerPid_.isEmpty()) << "the server is still running";
+    StartOwnServer(port_);
+}
+
+void TEngineDatabase::StartOwnServer(const QString& port) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FIREBIRD_TEST_PASSWORD"), password);
-    const QString started =
-        Run(QStringLiteral("bash"),
-            {Tool("firebird-server.sh"), QStringLiteral("start"), folder_.filePath("server")}, QString(),
-            environment);
+    environment.insert(QStringLiteral("FIREBIRD_TEST_PASSWORD"), password_);
+    QStringList arguments = {Tool("firebird-server.sh"), QStringLiteral("start"), folder_.filePath("server")};
+    if (!port.isEmpty())
+        arguments << port;
+    const QString started = Run(QStringLiteral("bash"), arguments, QString(), environment);
     port_ = ValueOf(started, QStringLiteral("FIREBIRD_TEST_PORT"));
     ownServerPid_ = ValueOf(started, QStringLiteral("FIREBIRD_TEST_PID"));
     ASSERT_FALSE(port_.isEmpty()) << started.toStdString();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 // The kinds of engine the suite's database runs on here.
 enum class TEngineKind { SQLite, FirebirdEmbedded, FirebirdServer, MariaDB };
@@ -39,14 +40,19 @@ public:
     void Create(const QStringList& statements);
     // Runs `statements` on a connection of its own, as another user of the database would.
     void Execute(const QStringList& statements);
+    // The first column of the rows of `query`, run likewise.
+    QVariantList Values(const QString& query);
 
     QString SettingsPath() const { return settingsPath_; }
     QString DatabasePath() const;
     TEngineKind Kind() const { return kind_; }
 
-    // The server variant on a server of its own, started here and stopped by StopServer.
+    // The server variant on a server of its own, started here and stopped by StopServer;
+    // StartServerAgain starts it again on the same port, with the same databases and users.
     void UseOwnServer(const QString& password);
     void StopServer();
+    void StartServerAgain();
+    QString Port() const { return port_; }
 
 private:
     QString ConnectionTarget() const;
@@ -54,8 +60,10 @@ private:
     void RunIsql(const QString& script);
     // Runs `statements` on a connection of the fixture's own to `databaseName` (empty: none,
     // as a server's user with no database chosen).
-    void ExecuteOn(const QString& databaseName, const QStringList& statements);
+    void ExecuteOn(const QString& databaseName, const QStringList& statements,
+                   QVariantList* values = nullptr);
     void WriteSettings();
+    void StartOwnServer(const QString& port);
 
     TEngineKind kind_;
     QTemporaryDir folder_;

@@ -9,6 +9,7 @@
 #include "_mrv/TBtnPesquisa.h"
 #include "_rtl/HostSettings.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -179,18 +180,67 @@ struct StoppedServer : LogScreen {
     void TearDown() override { THostSettings::SetPath(QString()); }
 };
 
-TEST_F(StoppedServer, ALookupOnAStoppedServerEndsTheClickWithTheReasonAndNoPassword) {
+// The branch codes the next lookup lists, left with Cancel; or empty, with the message it showed
+// instead in `watch`.
+QStringList ListedByBranchLookup(TfrmLogCtrlAces* screen, MessageBoxWatch* watch) {
+    QStringList listed;
+    TestSupport::OnNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++watch->count;
+            watch->text = box->text();
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        auto* view = modal->findChild<QTableView*>();
+        auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("btnCancelar"));
+        ASSERT_TRUE(view && cancel);
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            listed << view->model()->index(row, 1).data().toString();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(screen->btnFilial, Qt::LeftButton);
+    screen->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    return listed;
+}
+
+TEST_F(StoppedServer, AServerRestartedBetweenLookupsIsConnectedToAgainAndOneThatIsDownIsSaidSo) {
+    const QStringList branches = {"0001", "0002", "0003", "0004"};
     LogScreenTest::Pick(screen->rbtListaFilial);
     Cli_acl47100::stFilial = "0001";
+    MessageBoxWatch watch;
+    EXPECT_EQ(ListedByBranchLookup(screen, &watch), branches);
+
+    // Restarted while nobody looked: the next lookup connects again and goes on as if nothing had
+    // happened.
     database.StopServer();
-    const MessageBoxWatch watch = MessageOfClick(screen->btnFilial);
-    EXPECT_EQ(watch.count, 1);
-    EXPECT_TRUE(watch.text.startsWith("O banco de dados recusou a consulta: ")) << watch.text;
-    EXPECT_GT(watch.text.size(), QString("O banco de dados recusou a consulta: ").size() + 5) << watch.text;
-    EXPECT_FALSE(watch.text.contains(password)) << watch.text;
-    EXPECT_EQ(Cli_acl47100::stFilial, "0001");
-    LogScreenTest::Pick(screen->rbtTodasFilial);
-    EXPECT_EQ(Cli_acl47100::stFilial, "T");
+    database.StartServerAgain();
+    EXPECT_EQ(ListedByBranchLookup(screen, &watch), branches);
+    EXPECT_EQ(watch.count, 0) << watch.text;
+
+    // Down: each lookup says so, in Portuguese, naming the server and never the password; the
+    // choice stays as it was.
+    database.StopServer();
+    const QString notAnswering =
+        QStringLiteral("O servidor do banco de dados (Firebird em 127.0.0.1, porta %1) não está respondendo. "
+                       "Tente de novo daqui a pouco")
+            .arg(database.Port());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        watch = MessageBoxWatch();
+        EXPECT_TRUE(ListedByBranchLookup(screen, &watch).isEmpty());
+        EXPECT_EQ(watch.count, 1);
+        EXPECT_TRUE(watch.text.startsWith(notAnswering)) << watch.text;
+        EXPECT_FALSE(watch.text.contains(password)) << watch.text;
+        EXPECT_FALSE(watch.text.contains("transaction")) << watch.text;
+        EXPECT_EQ(Cli_acl47100::stFilial, "0001");
+    }
+
+    // Back: the next lookup works.
+    database.StartServerAgain();
+    watch = MessageBoxWatch();
+    EXPECT_EQ(ListedByBranchLookup(screen, &watch), branches);
+    EXPECT_EQ(watch.count, 0) << watch.text;
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "_db/Field.h"
 #include "_ger/DBGeral.h"
 #include "_ger/DemoDatabase.h"
+#include "_ger/LockWait.h"
 #include "_mrv/TADOIBQuery.h"
 #include "_mrv/TBtnPesquisa.h"
 #include "_rtl/HostSettings.h"
 
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -157,6 +160,74 @@ TEST_F(Lookups, ADatabaseFailureEndsTheClickWithTheEnginesReasonAndTheScreenGoes
     EXPECT_EQ(Cli_acl47100::stCaixa, "");
     LogScreenTest::Pick(screen->rbtTodosCaixa);
     EXPECT_EQ(Cli_acl47100::stCaixa, "T");
+}
+
+// Another program holds the database (BEGIN EXCLUSIVE) when the user looks the branches up: the
+// lookup waits, under the busy cursor, for as long as the settings say, then says in Portuguese
+// what holds it up; the screen goes on, and once the other program lets go the lookup works.
+TEST_F(Lookups, ALockedDatabaseIsWaitedOnUnderTheBusyCursorThenSaidSoAndTheLookupWorksOnceFree) {
+    LogScreenTest::UseSettings(folder.path(), "retaguarda.ini",
+                               "[database]\ndatabase=" + folder.filePath("demo.db") + "\nlock_wait=1");
+    dataModule.OpenFromSettings();
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "outro programa");
+    other.setDatabaseName(folder.filePath("demo.db"));
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+
+    QList<Qt::CursorShape> cursorsWhileWaiting;
+    int waitedMs = 0;
+    TLockWait::SetPauseObserver([&](int waited) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursorsWhileWaiting << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        waitedMs = waited;
+    });
+    LogScreenTest::Pick(screen->rbtListaFilial);
+    Cli_acl47100::stFilial = "0002";
+    MessageBoxWatch watch;
+    bool busyCursorOverTheMessage = true;
+    TestSupport::OnNextModal([&](QWidget* modal) {
+        ++watch.count;
+        busyCursorOverTheMessage = QGuiApplication::overrideCursor() != nullptr;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            watch.text = box->text();
+            box->done(QMessageBox::Ok);
+        } else {
+            modal->close();
+        }
+    });
+    QTest::mouseClick(screen->btnFilial, Qt::LeftButton);
+    TLockWait::SetPauseObserver(nullptr);
+
+    EXPECT_FALSE(cursorsWhileWaiting.isEmpty());
+    EXPECT_EQ(cursorsWhileWaiting.count(Qt::WaitCursor), cursorsWhileWaiting.size());
+    EXPECT_GE(waitedMs, 900);
+    EXPECT_EQ(watch.count, 1);
+    EXPECT_TRUE(watch.text.startsWith("Outro programa está usando o banco de dados")) << watch.text;
+    EXPECT_TRUE(watch.text.contains("tente de novo")) << watch.text;
+    EXPECT_TRUE(watch.text.endsWith("(database is locked)")) << watch.text;
+    EXPECT_FALSE(watch.text.contains("Unable")) << watch.text;
+    EXPECT_FALSE(busyCursorOverTheMessage);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Cli_acl47100::stFilial, "0002");
+
+    // The screen goes on as before.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    LogScreenTest::Pick(screen->rbtTodasFilial);
+    EXPECT_EQ(Cli_acl47100::stFilial, "T");
+    EXPECT_FALSE(screen->btnFilial->isEnabled());
+    LogScreenTest::Pick(screen->rbtListaFilial);
+    EXPECT_TRUE(screen->btnFilial->isEnabled());
+
+    ASSERT_TRUE(QSqlQuery(other).exec("ROLLBACK"));
+    QStringList listed;
+    AnswerLookup(&listed, {"0004"});
+    QTest::mouseClick(screen->btnFilial, Qt::LeftButton);
+    EXPECT_EQ(listed, QStringList({"0001", "0002", "0003", "0004", "0005"}));
+    EXPECT_EQ(Cli_acl47100::stFilial, "0004");
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("outro programa");
 }
 
 } // namespace

@@ -62,6 +62,19 @@ TEST_F(GerConnectionSettingsTest, PasswordFromEnvironmentVariable) {
     WriteSettings(
         QStringLiteral("engine=odbc\ndatabase=RETAGUARDA\npassword_env=%1\n").arg(passwordVariable));
     EXPECT_EQ(TConnectionSettings::FromHostSettings().Password(), "s3nh@ do ambiente");
+    // Read once and gone: nothing started from here inherits it.
+    EXPECT_FALSE(qEnvironmentVariableIsSet(passwordVariable));
+    ExpectContainsAll(FailureOf([] { TConnectionSettings::FromHostSettings(); }),
+                      {passwordVariable, "não está definida", "retirada do ambiente"});
+}
+
+TEST_F(GerConnectionSettingsTest, LockWaitInSecondsWithTenByDefault) {
+    const std::pair<const char*, int> cases[] = {{"", 10}, {"lock_wait=0\n", 0}, {"lock_wait= 45\n", 45}};
+    for (const auto& [line, seconds] : cases) {
+        SCOPED_TRACE(line);
+        WriteSettings(QStringLiteral("database=/dados/loja.db\n") + line);
+        EXPECT_EQ(TConnectionSettings::FromHostSettings().LockWaitSeconds(), seconds);
+    }
 }
 
 TEST_F(GerConnectionSettingsTest, PasswordFromOwnerOnlyFile) {
@@ -104,22 +117,33 @@ TEST_P(GerRefusedSettingsTest, RefusedNamingTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GerRefusedSettingsTest,
-    ::testing::Values(TRefusedCase{"PasswordKey",
-                                   "engine=firebird\npassword=segredo123\n",
-                                   {"password", "password_env", "password_file"},
-                                   "segredo123"},
-                      TRefusedCase{"UnknownEngine",
-                                   "engine=mysql\n",
-                                   {"\"mysql\"", "sqlite", "firebird", "odbc", "mariadb"},
-                                   nullptr},
-                      TRefusedCase{"UnsetPasswordVariable",
-                                   "password_env=GER_TEST_NOT_SET\n",
-                                   {"GER_TEST_NOT_SET"},
-                                   nullptr},
-                      TRefusedCase{"MissingPasswordFile",
-                                   "password_file=/nao/existe/senha\n",
-                                   {"/nao/existe/senha", "não existe"},
-                                   nullptr}),
+    ::testing::Values(
+        TRefusedCase{"PasswordKey",
+                     "engine=firebird\npassword=segredo123\n",
+                     {"password", "password_env", "password_file"},
+                     "segredo123"},
+        TRefusedCase{"PasswordKeyInCapitals",
+                     "engine=firebird\nPASSWORD=segredo123\n",
+                     {"chave PASSWORD", "password_env", "password_file"},
+                     "segredo123"},
+        TRefusedCase{"PasswordKeyInAnotherSection",
+                     "engine=firebird\n[installation]\nPassword=segredo123\n",
+                     {"seção [installation]", "chave Password", "password_env"},
+                     "segredo123"},
+        TRefusedCase{
+            "LockWaitNotSeconds", "lock_wait=dez\n", {"chave lock_wait", "\"dez\"", "0 a 300"}, nullptr},
+        TRefusedCase{
+            "LockWaitTooLong", "lock_wait=301\n", {"chave lock_wait", "\"301\"", "0 a 300"}, nullptr},
+        TRefusedCase{"UnknownEngine",
+                     "engine=mysql\n",
+                     {"\"mysql\"", "sqlite", "firebird", "odbc", "mariadb"},
+                     nullptr},
+        TRefusedCase{
+            "UnsetPasswordVariable", "password_env=GER_TEST_NOT_SET\n", {"GER_TEST_NOT_SET"}, nullptr},
+        TRefusedCase{"MissingPasswordFile",
+                     "password_file=/nao/existe/senha\n",
+                     {"/nao/existe/senha", "não existe"},
+                     nullptr}),
     [](const ::testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GerConnectionSettingsTest, ScrubTakesThePasswordOutOfMessages) {

@@ -3,8 +3,11 @@
 #include "_ger/DBGeral.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 // Points the user's data folder, where the default database lives, into the test's folder.
@@ -34,19 +37,60 @@ int BranchCount(const TdtmDBGeral& module) {
     return query.value(0).toInt();
 }
 
-TEST_F(GerDataModuleTest, FileThatIsNotADatabaseRefusedAndLeftUnchanged) {
-    const QString path = PathIn("notas.db");
-    const QByteArray content = QByteArray("isto não é um banco de dados\n").repeated(200);
-    WriteBytes(path, content);
-    WriteSettings(QStringLiteral("engine=sqlite\ndatabase=%1\n").arg(path));
+// An SQLite database of some other program's, with a table of its own.
+QByteArray ForeignDatabase(const QString& path) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec("CREATE TABLE CLIENTES (CODIGO INTEGER PRIMARY KEY, NOME TEXT)"));
+        EXPECT_TRUE(query.exec("INSERT INTO CLIENTES VALUES (1, 'Maria')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
+    return ReadBytes(path);
+}
 
-    TdtmDBGeral module;
-    const QString message = FailureOf([&] { module.OpenFromSettings(); });
-    ExpectContainsAll(message, {path, "SQLite", "not a database"});
-    EXPECT_FALSE(module.Connected());
-    EXPECT_EQ(ReadBytes(path), content);
-    EXPECT_EQ(FilesIn(PathIn(".")), QStringList({"notas.db", "retaguarda.ini"}));
-    EXPECT_FALSE(QFileInfo::exists(TdtmDBGeral::DefaultDatabasePath()));
+TEST_F(GerDataModuleTest, AFileThatIsNotASuiteDatabaseIsRefusedAndLeftUnchanged) {
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QString& path)> write;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"text file",
+         [](const QString& path) {
+             WriteBytes(path, QByteArray("isto não é um banco de dados\n").repeated(200));
+             return ReadBytes(path);
+         },
+         {"SQLite", "o arquivo não é um banco de dados", "(file is not a database)"}},
+        {"empty file",
+         [](const QString& path) {
+             WriteBytes(path, QByteArray());
+             return QByteArray();
+         },
+         {"não é um banco de dados da retaguarda", "vazio"}},
+        {"another program's database",
+         ForeignDatabase,
+         {"não é um banco de dados da retaguarda", "FILIAL e CAIXA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn("notas.db");
+        QFile::remove(path);
+        const QByteArray content = c.write(path);
+        WriteSettings(QStringLiteral("engine=sqlite\ndatabase=%1\n").arg(path));
+
+        TdtmDBGeral module;
+        const QString message = FailureOf([&] { module.OpenFromSettings(); });
+        ExpectContainsAll(message, QStringList{path} + c.expected);
+        EXPECT_FALSE(message.contains("Unable")) << message.toStdString();
+        EXPECT_FALSE(module.Connected());
+        EXPECT_EQ(ReadBytes(path), content);
+        EXPECT_EQ(FilesIn(PathIn(".")), QStringList({"notas.db", "retaguarda.ini"}));
+        EXPECT_FALSE(QFileInfo::exists(TdtmDBGeral::DefaultDatabasePath()));
+    }
 }
 
 TEST_F(GerDataModuleTest, ExplicitMissingFileRefusedAndNotCreated) {
