@@ -12,6 +12,7 @@
 #include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 #include "_rtl/PackageLoader.h"
+#include "_rtl/TerminationSignals.h"
 #include "_vcl/ErrorMessages.h"
 #include "_vcl/TApplication.h"
 #include "_vcl/TGuardedApplication.h"
@@ -258,6 +259,12 @@ private:
     std::optional<TBatchStop> message_;
 };
 
+// A run that a signal ended ends with the code the shell gives a program the signal ended.
+int stoppedBySignal(int exitCode) {
+    const int signal = TerminationSignals::Requested();
+    return signal != 0 ? TerminationSignals::ExitCode(signal) : exitCode;
+}
+
 } // namespace
 
 int RunBatch(int argc, char** argv, const TBatchOptions& options) {
@@ -270,6 +277,11 @@ int RunBatch(int argc, char** argv, const TBatchOptions& options) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         const QtMessageHandler previousHandler = qInstallMessageHandler(QuietQt);
         TGuardedApplication app(argc, argv);
+        // Asked to end, the run stops where it is and writes nothing: the report's rows stop
+        // coming (TReportRows) and any loop it waits in ends.
+        TerminationSignals::Install(
+            [](int signal) { QCoreApplication::exit(TerminationSignals::ExitCode(signal)); });
+        const auto uninstall = qScopeGuard([] { TerminationSignals::Uninstall(); });
         QApplication::setApplicationName(QStringLiteral("retaguarda"));
         QApplication::setApplicationDisplayName(QStringLiteral("Retaguarda"));
         if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
@@ -285,9 +297,9 @@ int RunBatch(int argc, char** argv, const TBatchOptions& options) {
     } catch (const TBatchStop& stop) {
         QTextStream(stderr) << (stop.screenMessage ? QString() : QStringLiteral("retaguarda: "))
                             << stop.message << '\n';
-        return int(stop.exit);
+        return stoppedBySignal(int(stop.exit));
     } catch (const Exception& e) {
         QTextStream(stderr) << "retaguarda: " << e.Message() << '\n';
-        return int(TBatchExit::Failed);
+        return stoppedBySignal(int(TBatchExit::Failed));
     }
 }

@@ -27,12 +27,16 @@ QString folderList(const QStringList& folders) {
     return folders.isEmpty() ? QStringLiteral("(nenhuma)") : folders.join(QStringLiteral(", "));
 }
 
+QList<QCommandLineOption> allOptions() {
+    return QList<QCommandLineOption>{packagesOption, openOption, demoOption, configOption, helpOption} +
+           BatchOptions::CommandLineOptions();
+}
+
 void addOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Retaguarda: o programa que carrega os pacotes da retaguarda "
                        "e abre suas telas."));
-    parser.addOptions({packagesOption, openOption, demoOption, configOption, helpOption});
-    parser.addOptions(BatchOptions::CommandLineOptions());
+    parser.addOptions(allOptions());
 }
 
 QString optionText(const QString& name) {
@@ -51,16 +55,17 @@ QString refusal(const QCommandLineParser& parser, const QStringList& arguments) 
             names << optionText(name);
         return QStringLiteral("As opções %1 não são conhecidas.").arg(names.join(QStringLiteral(", ")));
     }
-    for (const QCommandLineOption& option : {openOption, demoOption, configOption})
-        for (const QString& name : option.names())
-            if (arguments.size() > 1 && arguments.last() == optionText(name))
+    for (const QCommandLineOption& option : allOptions()) {
+        const bool takesValue = !option.valueName().isEmpty();
+        for (const QString& name : option.names()) {
+            if (takesValue && arguments.size() > 1 && arguments.last() == optionText(name))
                 return QStringLiteral("Falta o valor da opção %1 (%2).")
                     .arg(optionText(name), option.valueName());
-    for (const QCommandLineOption& option : {packagesOption, helpOption})
-        for (const QString& name : option.names())
             for (const QString& argument : arguments)
-                if (argument.startsWith(optionText(name) + QLatin1Char('=')))
+                if (!takesValue && argument.startsWith(optionText(name) + QLatin1Char('=')))
                     return QStringLiteral("A opção %1 não leva valor.").arg(optionText(name));
+        }
+    }
     return QStringLiteral("A linha de comando não pôde ser entendida.");
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "ReportRows.h"
 
 #include "_rtl/Exceptions.h"
+#include "_rtl/TerminationSignals.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -70,6 +71,11 @@ void TReportRows::AddHeadingPart(const QString& text, bool optional) {
 }
 
 bool TReportRows::Next() {
+    // Asked to end (SIGTERM), the program stops the report where it is: a file being written is
+    // left out, never half-written, and whatever was there before stays.
+    if (TerminationSignals::Requested())
+        throw Exception(QStringLiteral("O programa foi encerrado antes do fim do relatório, que não foi "
+                                       "gravado nem impresso."));
     if (!reader_.Next())
         return false;
     ++count_;

@@ -188,7 +188,8 @@ TEST_F(BatchProgram, OptionsThatCannotRunAreRefusedByNameAndValue) {
          "para "
          "ver as opções."},
         {QStringList{"--relatorio", "Acl471"} + good, "nao-existe/log.csv", 3,
-         "Não foi possível gravar o arquivo \"%1\": No such file or directory."},
+         "Não foi possível gravar o arquivo \"%1\": o arquivo ou a pasta não existe (No such file or "
+         "directory)."},
     };
     for (const auto& c : cases) {
         const QString path = folder.filePath(c.output);
@@ -272,6 +273,59 @@ TEST_F(BatchProgram, WithNoSettingsFileItReportsFromTheDemonstrationAndSaysSo) {
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains("BANCO DE DEMONSTRAÇÃO")) << text.left(400);
     EXPECT_TRUE(text.contains("Total de registros")) << text.left(400);
+}
+
+// Asked to end (a service manager's SIGTERM) half-way through a long report, the run stops within
+// a few seconds with the signal's exit code; the file it was writing is left out and the report
+// of the day before stays as it was.
+TEST_F(BatchProgram, ASignalHalfWayEndsTheRunAndLeavesTheFileAsItWas) {
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "aumentar");
+        database.setDatabaseName(folder.filePath("demo.db"));
+        ASSERT_TRUE(database.open());
+        for (int doubling = 0; doubling < 6; ++doubling)
+            ASSERT_TRUE(QSqlQuery(database).exec(
+                "INSERT INTO LOGCTRLACES (CDFILIAL, CDCAIXA, IDCTRLACES, DTCTRLACES, CDOPERADOR, NMOPERADOR, "
+                "CDSUPERVISOR, NMSUPERVISOR, DSOBSERVACAO) SELECT CDFILIAL, CDCAIXA, IDCTRLACES, DTCTRLACES, "
+                "CDOPERADOR, NMOPERADOR, CDSUPERVISOR, NMSUPERVISOR, DSOBSERVACAO FROM LOGCTRLACES"));
+    }
+    QSqlDatabase::removeDatabase("aumentar");
+    const QString path = folder.filePath("log.pdf");
+    const QByteArray before = "o relatório de ontem\n";
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write(before);
+    existing.close();
+    const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", folder.path());
+    environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    process.setProcessEnvironment(environment);
+    process.start(RETAGUARDA_PROGRAM,
+                  {"--config", settings, "--relatorio", "acl471", "--layout", "1", "--de",
+                   lastDay.addDays(-120).toString(dateFormat), "--ate", end, "--saida", path});
+    // Once the program writes the new file (unnamed until it is complete, beside the old one), the
+    // signal comes.
+    const auto writing = [&] {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(process.processId());
+        for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(fds + '/' + fd).startsWith(folder.filePath("#")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(
+        TestSupport::WaitFor([&] { return writing() || process.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(writing()) << process.readAllStandardError().toStdString();
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(5000)) << "still running 5 s after SIGTERM";
+    EXPECT_EQ(process.exitCode(), 128 + 15);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("não foi gravado"));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore)
+        << "nothing left beside the file";
 }
 
 // The screen's save-as of a set of choices beside the batch run of the same choices.

@@ -237,20 +237,24 @@ void TEngineDatabase::ExecuteOn(const QString& databaseName, const QStringList& 
 
 void TEngineDatabase::WriteSettings() {
     QString settings = QStringLiteral("[database]\ndatabase=%1\n").arg(DatabasePath());
+    // The settings name a file that holds the password, never the password; the program reads a
+    // password variable once and takes it out of the environment, and the tests open the data
+    // module many times over.
+    const QString passwordFile = folder_.filePath(QStringLiteral("senha"));
+    if (kind_ == TEngineKind::MariaDB || kind_ == TEngineKind::FirebirdServer) {
+        QFile file(passwordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        file.write(password_.toUtf8() + '\n');
+    }
     if (kind_ == TEngineKind::MariaDB) {
-        qputenv("RETAGUARDA_TEST_MARIADB_PASSWORD", password_.toUtf8());
-        settings += QStringLiteral("engine=mariadb\nhost=127.0.0.1\nport=%1\nuser=%2\n"
-                                   "password_env=RETAGUARDA_TEST_MARIADB_PASSWORD\n")
-                        .arg(port_, MariaUser());
+        settings += QStringLiteral("engine=mariadb\nhost=127.0.0.1\nport=%1\nuser=%2\npassword_file=%3\n")
+                        .arg(port_, MariaUser(), passwordFile);
     } else if (kind_ != TEngineKind::SQLite) {
         settings += QStringLiteral("engine=firebird\nuser=SYSDBA\n");
     }
-    if (kind_ == TEngineKind::FirebirdServer) {
-        // The settings name the variable, never the password.
-        qputenv("RETAGUARDA_TEST_FB_PASSWORD", password_.toUtf8());
-        settings +=
-            QStringLiteral("host=127.0.0.1\nport=%1\npassword_env=RETAGUARDA_TEST_FB_PASSWORD\n").arg(port_);
-    }
+    if (kind_ == TEngineKind::FirebirdServer)
+        settings += QStringLiteral("host=127.0.0.1\nport=%1\npassword_file=%2\n").arg(port_, passwordFile);
     settingsPath_ = folder_.filePath(QStringLiteral("retaguarda.ini"));
     QFile file(settingsPath_);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -141,7 +141,18 @@ struct ProgramOnFirebird : ::testing::Test {
 TEST_F(ProgramOnFirebird, ConnectedItHoldsNoCoreLimitNorPasswordInItsEnvironmentAndEndsOnSIGTERM) {
     const QByteArray password = qgetenv("FIREBIRD_TEST_PASSWORD");
     ASSERT_FALSE(password.isEmpty());
+    // The password from a variable of the program's environment, as the settings name it.
+    QFile settings(database.SettingsPath());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(settings.readAll());
+    settings.close();
+    text.replace(QRegularExpression("password_file=[^\n]*"), "password_env=RETAGUARDA_TEST_FB_PASSWORD");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(text.toUtf8());
+    settings.close();
+    qputenv("RETAGUARDA_TEST_FB_PASSWORD", password);
     TProgram program(database.SettingsPath(), {"--abrir", "Pkg_acl47100"});
+    qunsetenv("RETAGUARDA_TEST_FB_PASSWORD");
     ASSERT_TRUE(program.WaitUntil([&] { return AttachmentsOf(database, program.Pid()) > 0; }))
         << program.Errors().toStdString();
 
