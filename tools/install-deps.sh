@@ -38,8 +38,9 @@ TEST_PACKAGES=(
     mariadb-server mariadb-client
     # free ports for the servers; reading the reports back (Python's csv module, the .xlsx's XML)
     python3
-    # virtual X server and screenshots
-    xvfb xauth imagemagick x11-utils
+    # virtual X server, a window manager on it for the focus tests (xdotool activates a window
+    # there as a user would), and screenshots
+    xvfb xauth imagemagick x11-utils openbox xdotool
     # reading the PDFs back (pdftotext, pdftoppm, pdfinfo, pdffonts) and checking them (qpdf)
     poppler-utils qpdf
     # the installation's checks: the menu entry, the Debian package and a Debian root to try it in

@@ -26,15 +26,29 @@
 MessageRecorder::MessageRecorder(QWidget* mainWindow, bool closeOtherModals) {
     QObject::connect(&timer_, &QTimer::timeout, [this, mainWindow, closeOtherModals] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible()) {
+            if (activateAgain_) {
+                activateAgain_ = false;
+                mainWindow->activateWindow();
+            }
             return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box != box_) {
+                box_ = box;
+                boxShown_.start();
+            }
+            // A box that the window manager has not activated yet is not up for the user.
+            if (!box->isActiveWindow() && !boxShown_.hasExpired(1000))
+                return;
             texts << box->text();
             focusWhileShown << mainWindow->focusWidget();
             box->done(QMessageBox::Ok);
+            activateAgain_ = true;
         } else if (closeOtherModals) {
             otherModals << QString::fromLatin1(modal->metaObject()->className());
             modal->close();
+            activateAgain_ = true;
         }
     });
     timer_.start(10);
@@ -87,6 +101,18 @@ void ReportScreen::PressTab() {
     QTest::keyClick(Focused(), Qt::Key_Tab);
     // The exit reaction runs queued, once the focus has moved.
     QTest::qWait(50);
+}
+
+void ReportScreen::Settle(const MessageRecorder& messages, int quietMs) {
+    // A box that keeps coming back is cut short after a few.
+    constexpr int enough = 6;
+    qsizetype seen;
+    do {
+        seen = messages.texts.size();
+        TestSupport::WaitFor(
+            [&] { return !QApplication::activeModalWidget() && host.window.isActiveWindow(); });
+        QTest::qWait(quietMs);
+    } while (messages.texts.size() != seen && messages.texts.size() < enough);
 }
 
 void ReportScreen::EnterPeriod(const QDate& start, const QDate& end) {

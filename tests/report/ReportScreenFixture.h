@@ -6,6 +6,7 @@
 #include "_ger/DBGeral.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -20,7 +21,9 @@ class TDateEditPlus;
 class TfrmLogCtrlAces;
 
 // Every message box that opens while it lives: its text and the control that had the focus
-// in the main window while it was shown. Each box is closed with OK. With `closeOtherModals`
+// in the main window while it was shown. Each box is closed with OK once it is the active
+// window, as a user closes it, and the main window is then activated again, as a window
+// manager does when a box goes (the offscreen platform does not). With `closeOtherModals`
 // any other modal window (a save, print or preview dialog: a report that started) is noted
 // and closed too.
 class MessageRecorder {
@@ -34,6 +37,9 @@ public:
 
 private:
     QTimer timer_;
+    QPointer<QWidget> box_;
+    QElapsedTimer boxShown_;
+    bool activateAgain_ = false;
 };
 
 // The access-control log screen opened through its form unit on the demonstration database,
@@ -58,6 +64,9 @@ struct ReportScreen : ::testing::Test {
     void TypeDate(TDateEditPlus* edit, const QString& digits);
     // Leaves the focused control with Tab and lets its exit reaction run.
     void PressTab();
+    // Lets what a step of the user set going come to rest: its boxes closed and the frame
+    // active again, then `quietMs` in which no further box opens.
+    void Settle(const MessageRecorder& messages, int quietMs = 300);
     // Both dates typed, each edit left with Tab.
     void EnterPeriod(const QDate& start, const QDate& end);
     QWidget* Focused() const;

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,6 +99,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
 
 bool RunningInCI() {
     return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool OnDesktop() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 } // namespace TestSupport

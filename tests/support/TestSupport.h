@@ -57,6 +57,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 // has been installed and a missing one is a fault of the set-up, not a reason to skip.
 bool RunningInCI();
 
+// Whether the program runs on a real windowing system (X11: the desktop of
+// tools/desktop-session.sh), where a window manager activates and focuses the windows.
+bool OnDesktop();
+
 } // namespace TestSupport
 
 // Ends the test when a tool or service it needs is not there: a skip on a developer's machine,

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# desktop-session.sh COMMAND [ARGS...]
+# Runs COMMAND on a desktop of its own: a virtual X screen (Xvfb) with a window manager
+# (openbox), as users have one, so that windows are activated and focused the way they are
+# on a real desktop, which the offscreen platform never does. Both are stopped, by their
+# process ids, when COMMAND ends; its exit code is the script's.
+#
+# When Xvfb or openbox is missing, COMMAND still runs, with the offscreen platform and with
+# RETAGUARDA_DESKTOP_MISSING saying what is missing, so that a test can fail (or skip outside
+# the CI run) by name instead of the whole program failing without a word.
+set -euo pipefail
+# shellcheck source=common.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+(($# > 0)) || die "uso: desktop-session.sh COMANDO [ARGUMENTOS...]"
+
+missing=()
+for tool in Xvfb openbox xprop; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if ((${#missing[@]} > 0)); then
+    export RETAGUARDA_DESKTOP_MISSING="falta ${missing[*]}: rode tools/install-deps.sh"
+    export RETAGUARDA_DESKTOP=ausente QT_QPA_PLATFORM=offscreen
+    exec "$@"
+fi
+
+workdir="$(mktemp -d "${TMPDIR:-/tmp}/retaguarda-desktop.XXXXXX")"
+xvfb_pid=""
+openbox_pid=""
+
+stop_process() {
+    local pid="$1"
+    [[ -n "$pid" ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+    stop_process "$openbox_pid"
+    stop_process "$xvfb_pid"
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+    for log in "$workdir"/*.log; do
+        [[ -s "$log" ]] && cat "$log" >&2
+    done
+    die "$@"
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workdir/display" \
+    >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + 10))
+until [[ -s "$workdir/display" ]]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "o Xvfb terminou ao iniciar."
+    ((SECONDS < deadline)) || fail "o Xvfb não ficou pronto em 10 s."
+    sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$workdir/display")"
+
+# A home of its own: openbox reads and writes its settings there, never the user's.
+mkdir -p "$workdir/home/.config" "$workdir/runtime"
+chmod 700 "$workdir/runtime"
+HOME="$workdir/home" XDG_CONFIG_HOME="$workdir/home/.config" XDG_RUNTIME_DIR="$workdir/runtime" \
+    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+openbox_pid=$!
+# The window manager is up once it has named itself on the root window.
+deadline=$((SECONDS + 10))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$openbox_pid" 2>/dev/null || fail "o openbox terminou ao iniciar."
+    ((SECONDS < deadline)) || fail "o openbox não ficou pronto em 10 s."
+    sleep 0.05
+done
+
+export RETAGUARDA_DESKTOP="$DISPLAY" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$workdir/runtime"
+status=0
+"$@" || status=$?
+exit "$status"
