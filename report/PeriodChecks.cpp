@@ -56,12 +56,17 @@ void TfrmLogCtrlAces::Vd_Data() {
     });
 }
 
+// The order of the two dates means something only once both are dates: the other date is
+// checked too, after the one being left, so that a date that is no date is named as such
+// rather than compared.
 void TfrmLogCtrlAces::depDePeriodoExit(QObject*) {
     Vd_DataIni(false);
+    Vd_DataFim(false);
     Vd_Data();
 }
 
 void TfrmLogCtrlAces::depAtePeriodoExit(QObject*) {
     Vd_DataFim(false);
+    Vd_DataIni(false);
     Vd_Data();
 }

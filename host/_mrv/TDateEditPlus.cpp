@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -16,6 +17,20 @@ const QString dateFormat = QStringLiteral("dd/MM/yyyy");
 bool holdsDigit(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
+
+// The mask's digit places take whatever Unicode counts as a number: superscripts and
+// fractions ("²", "½", typed with AltGr on a Brazilian keyboard) and other scripts' digits,
+// none of which a date is written with. A keystroke or a paste that brings one in is undone.
+class DateDigitsOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        const bool foreignNumber = std::any_of(input.begin(), input.end(), [](QChar c) {
+            return c.isNumber() && (c < QLatin1Char('0') || c > QLatin1Char('9'));
+        });
+        return foreignNumber ? Invalid : Acceptable;
+    }
+};
 
 // While no digit has been typed, typing starts at the day wherever the user clicked or the
 // cursor was left: the mask would otherwise take the digits from the middle on.
@@ -46,6 +61,7 @@ TDateEditPlus::TDateEditPlus(QWidget* parent)
     , button_(new QToolButton(this))
     , nomeSemana_({"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"}) {
     edit_->setInputMask(QStringLiteral("99/99/9999;_"));
+    edit_->setValidator(new DateDigitsOnly(edit_));
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button_->setArrowType(Qt::DownArrow);

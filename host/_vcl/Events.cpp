@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -35,13 +36,41 @@ bool contains(const QWidget* container, const QWidget* widget) {
     return widget && (widget == container || container->isAncestorOf(widget));
 }
 
-// While an exit reaction runs. The focus it moves (back to the edit it left, say) was only
-// passing through the control it leaves: that control was never really entered, so leaving
-// it is no exit of its own.
-bool exitReactionRunning = false;
+// Qt tells why the focus moves only to the widgets' focus events, which come just before
+// QApplication::focusChanged; this keeps the reason of the move under way for its handlers.
+Qt::FocusReason focusReason = Qt::OtherFocusReason;
+
+class FocusReasonWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            focusReason = static_cast<QFocusEvent*>(event)->reason();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchFocusReasons() {
+    static QPointer<FocusReasonWatch> watch;
+    if (watch)
+        return;
+    watch = new FocusReasonWatch;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
+}
+
+// Only the user leaves an edit: with Tab or Shift+Tab, a click or a shortcut. The focus that
+// our code gives (a check sending it back to the edit at fault, a list check taking it to its
+// choice) and the focus that a window gets back when it is activated again (after a message
+// box, the moment the window manager gets to it) move no user out of anything, so they run
+// no exit reaction: otherwise a check's own focus would start the next check.
+bool movedByTheUser(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+}
 } // namespace
 
 void BindExit(QWidget* edit, TNotifyEvent handler) {
+    watchFocusReasons();
     // Whether the focus is inside the edit, as far as the edit's own form is concerned: focus
     // that goes off to another window (a message box, a lookup dialog) and comes back has not
     // left the edit. Only `now` is looked at: `old` may be a widget being destroyed.
@@ -53,19 +82,20 @@ void BindExit(QWidget* edit, TNotifyEvent handler) {
                          const bool inside = contains(edit, now);
                          const bool left = *focusInside && !inside;
                          *focusInside = inside;
-                         if (!left || exitReactionRunning)
+                         if (!left || !movedByTheUser(focusReason))
                              return;
                          // Queued: the focus change must be complete before the reaction
                          // runs, and a reaction that opens a dialog must not do so from inside
-                         // Qt's focus handling. The call is dropped if the edit is gone.
+                         // Qt's focus handling. The call is dropped if the edit is gone, and
+                         // while a message or dialog of another window is up: whatever opened
+                         // it has taken over, and a second message would stand on the first.
                          QMetaObject::invokeMethod(
                              edit,
                              [edit, handler] {
-                                 const bool outer = !exitReactionRunning;
-                                 exitReactionRunning = true;
+                                 QWidget* modal = QApplication::activeModalWidget();
+                                 if (modal && modal != edit->window())
+                                     return;
                                  EventBoundary::Handle([&] { handler(edit); });
-                                 if (outer)
-                                     exitReactionRunning = false;
                              },
                              Qt::QueuedConnection);
                      });

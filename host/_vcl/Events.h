@@ -25,9 +25,12 @@ void BindRadioClick(QRadioButton* button, TNotifyEvent handler);
 // A drop-down list's change of selection, by the user or by the program.
 void BindChange(QComboBox* list, TNotifyEvent handler);
 
-// An edit's exit reaction: runs when the focus leaves the edit (or anything inside it) for
-// another control of the same form. It runs once the focus has moved, so it may give the
-// focus back or open a dialog. Moving to another window does not count as leaving.
+// An edit's exit reaction: runs when the user moves the focus out of the edit (or anything
+// inside it) to another control of the same form, by Tab, Shift+Tab, a click or a shortcut.
+// It runs once the focus has moved, so it may give the focus back or open a dialog. Moving
+// to another window does not count as leaving, nor does focus that the program moves or that
+// comes back with the window's activation; nor does it run while a dialog or message box of
+// another window is up.
 void BindExit(QWidget* edit, TNotifyEvent handler);
 
 // Unchecks a radio button without checking its sibling. Runs no click reaction.

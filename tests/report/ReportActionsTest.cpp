@@ -97,6 +97,20 @@ TEST_F(ReportCommand, AListCheckMovesTheFocusBeforeItsMessage) {
     EXPECT_EQ(messages.focusWhileShown[0], screen->rbtListaPermissao);
 }
 
+// The list check takes the focus out of a date edit that holds no date: that move is the
+// check's, not the user's, so the date's own check does not run behind the list's message.
+TEST_F(ReportCommand, TheFocusThatAListCheckTakesFromADateStartsNoSecondMessage) {
+    Pick(screen->rbtListaFilial);
+    TypeDate(screen->depDePeriodo, QStringLiteral("31022026"));
+    MessageRecorder messages(&host.window, true);
+    Click(screen->sbtSalvarComo);
+    Settle(messages, 1000);
+    EXPECT_EQ(messages.texts, QStringList{"Filial deve ser informada."});
+    EXPECT_TRUE(messages.otherModals.isEmpty()) << messages.otherModals.join('|');
+    EXPECT_TRUE(FocusIsIn(screen->rbtListaFilial));
+    EXPECT_EQ(screen->depDePeriodo->EditText(), "31/02/2026");
+}
+
 TEST_F(ReportCommand, WithEverythingInOrderSaveAsWritesTheReport) {
     EnterPeriod(lastDay.addDays(-2), lastDay);
     MessageRecorder messages(&host.window, false);

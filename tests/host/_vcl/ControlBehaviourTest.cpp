@@ -141,7 +141,8 @@ TEST_F(ExitForm, FocusGivenBackByAReactionIsNoExitOfTheControlItPassedThrough) {
     int endExits = 0;
     Events::BindExit(start, [&](QObject*) {
         ++exits;
-        start->setFocus();
+        if (exits == 1)
+            start->setFocus();
     });
     Events::BindExit(end, [&](QObject*) {
         ++endExits;
@@ -154,9 +155,52 @@ TEST_F(ExitForm, FocusGivenBackByAReactionIsNoExitOfTheControlItPassedThrough) {
     EXPECT_EQ(endExits, 0);
 
     // A real visit to the end date is left as usual.
+    QTest::mouseClick(end, Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return exits == 2 && end->hasFocus(); }));
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return endExits == 1; }));
+}
+
+// Only the user leaves an edit: the focus that the program moves, and the focus that comes
+// back when the window is activated again after a message box, are no exits, nor is a
+// leaving whose reaction comes due while a message box of another window is up.
+TEST_F(ExitForm, FocusMovedByTheProgramOrByTheWindowsActivationIsNoExit) {
+    int endExits = 0;
+    Events::BindExit(start, [&](QObject*) { ++exits; });
+    Events::BindExit(end, [&](QObject*) { ++endExits; });
     end->setFocus();
     start->setFocus();
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return endExits == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(exits + endExits, 0);
+
+    // The focus given to the end while a box is up arrives with the window's activation.
+    TestSupport::OnNextModal([&](QWidget* box) {
+        TestSupport::WaitFor([&] { return box->isActiveWindow(); });
+        box->close();
+    });
+    QMessageBox::information(&form, "Retaguarda", "Mensagem");
+    end->setFocus();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return end->hasFocus(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(exits + endExits, 0);
+
+    // Left with Shift+Tab, and a box comes before the reaction's turn: the reaction gives way.
+    QTest::keyClick(end, Qt::Key_Backtab, Qt::ShiftModifier);
+    TestSupport::OnNextModal([](QWidget* box) {
+        QTest::qWait(100);
+        box->close();
+    });
+    QMessageBox::information(&form, "Retaguarda", "Outra mensagem");
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(50);
+    EXPECT_EQ(exits + endExits, 0);
+
+    QTest::keyClick(start, Qt::Key_Tab);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return exits == 1; }));
+    EXPECT_EQ(endExits, 0);
 }
 
 TEST_F(ExitForm, FocusGoingToAnotherWindowIsNoExit) {
@@ -170,7 +214,7 @@ TEST_F(ExitForm, FocusGoingToAnotherWindowIsNoExit) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(exits, 0);
-    end->setFocus();
+    QTest::mouseClick(end, Qt::LeftButton);
     EXPECT_TRUE(TestSupport::WaitFor([&] { return exits == 1; }));
 }
 
