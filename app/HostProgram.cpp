@@ -95,12 +95,11 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
     const QString languageProblem = SuiteLanguage::Install();
     if (!languageProblem.isEmpty())
         fail(languageProblem);
-    QApplication::setApplicationName(QStringLiteral("retaguarda"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Retaguarda"));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
 
     TApplication application;
+    NameProgram(application);
     application.SetHelpFolders(HelpFolders());
     // Asked to end (a logout, a service manager, Ctrl+C), the program leaves whatever loop it is
     // in, a dialog's included; what it was doing ends as a cancelled dialog would.
@@ -167,6 +166,12 @@ int runBackOffice(int argc, char** argv, const THostOptions& options) {
 }
 
 } // namespace
+
+void NameProgram(TApplication& application) {
+    QApplication::setApplicationName(QStringLiteral("retaguarda"));
+    // No application display name: the platform would add it to the title of every window.
+    application.SetTitle(QStringLiteral("Retaguarda"));
+}
 
 QStringList PackageFolders() {
     return ProgramFolders::Packages() << THostSettings::PackagesFolder();

@@ -5,7 +5,6 @@
 #include "_vcl/TApplication.h"
 #include "_vcl/TForm.h"
 
-#include <QApplication>
 
 namespace Consiste {
 
@@ -15,7 +14,7 @@ bool EmptyString(const QString& s) {
 
 void MensErro(const QString& text, bool stop) {
     TForm* screen = Application ? Application->ActiveForm() : nullptr;
-    const QString title = screen ? screen->Caption() : QApplication::applicationDisplayName();
+    const QString title = screen ? screen->Caption() : ApplicationTitle();
     ErrorMessages::Show(ErrorMessages::TKind::Refusal, screen, title, text);
     if (stop)
         Abort();

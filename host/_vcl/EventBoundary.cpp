@@ -1,6 +1,7 @@
 #include "EventBoundary.h"
 
 #include "ErrorMessages.h"
+#include "TApplication.h"
 
 #include "_rtl/Exceptions.h"
 
@@ -66,8 +67,8 @@ void Report(std::exception_ptr failure) noexcept {
         const QString message = MessageOf(failure);
         if (message.isEmpty())
             return;
-        QString title = QApplication::applicationDisplayName();
-        ErrorMessages::Show(ErrorMessages::TKind::Failure, QApplication::activeWindow(), title, message);
+        ErrorMessages::Show(ErrorMessages::TKind::Failure, QApplication::activeWindow(), ApplicationTitle(),
+                            message);
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on.
     }

@@ -25,6 +25,14 @@ TApplication::~TApplication() {
         Application = nullptr;
 }
 
+QString TApplication::Title() const {
+    return title_.isEmpty() ? QCoreApplication::applicationName() : title_;
+}
+
+QString ApplicationTitle() {
+    return Application ? Application->Title() : QCoreApplication::applicationName();
+}
+
 void TApplication::SetMdiArea(QMdiArea* area) {
     mdiArea_ = area;
     connect(area, &QMdiArea::subWindowActivated, this, &TApplication::OnSubWindowActivated);

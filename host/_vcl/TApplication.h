@@ -49,6 +49,13 @@ public:
     void SetCursor(TCursor cursor);
     TCursor Cursor() const;
 
+    // The program's name as the user reads it, for the main window and for a message that no
+    // screen owns; the program's own name (QCoreApplication::applicationName) until set. Only
+    // those windows carry it: Qt would add an application display name to the title of every
+    // window, so the program sets none, and a screen's lookups and messages keep their titles.
+    QString Title() const;
+    void SetTitle(const QString& title) { title_ = title; }
+
     void SetHelpFolders(const QStringList& folders);
     // Opens the help for a help file and a context number; raises Exception with a clear
     // message when either is unknown.
@@ -68,10 +75,15 @@ private:
     };
     QList<TAdoptedForm> forms_;
     QPointer<TForm> lastActivated_;
+    QString title_;
     std::unique_ptr<THelpSystem> help_;
 };
 
 extern TApplication* Application;
+
+// The title of a message that no screen owns: the application object's, or the program's own
+// name while there is none.
+QString ApplicationTitle();
 
 // The busy cursor while it lives; the default cursor again when it goes, whatever failed.
 class TBusyCursor {

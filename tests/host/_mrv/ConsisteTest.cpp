@@ -102,7 +102,7 @@ TEST_F(ErrorReport, WithoutStopItReturnsAndWithoutAScreenTheApplicationNamesTheB
     ASSERT_EQ(Application->ActiveForm(), nullptr);
     EXPECT_THROW(Consiste::MensErro("Sem tela."), EAbort);
     ASSERT_EQ(recorder.boxes.size(), 2);
-    EXPECT_EQ(recorder.boxes[1].title, QApplication::applicationDisplayName());
+    EXPECT_EQ(recorder.boxes[1].title, ApplicationTitle());
     EXPECT_EQ(recorder.boxes[1].parent, nullptr);
 }
 
