@@ -1,8 +1,8 @@
 // Print, preview and save-as: the choices are checked, in a fixed order, before the base
 // screen runs the report; the first failure ends the command with one message.
-#include "ReportFilters.h"
-
 #include "screen/TfrmLogCtrlAces.h"
+
+#include "module/Cli_acl47100.h"
 
 #include "_mrv/Consiste.h"
 #include "_mrv/TDateEditPlus.h"
@@ -20,15 +20,24 @@ void TfrmLogCtrlAces::BindReportEvents() {
     };
 }
 
+namespace {
+// A list chosen with nothing picked: the focus goes to the list choice, then the message.
+// A choice inside a disabled group cannot take the focus and keeps it where it is; the
+// command stops all the same.
+void refuseEmptyList(const TMessages& catalogue, QRadioButton* listChoice, const QString& choices,
+                     const QString& key) {
+    if (!listChoice->isChecked() || !Consiste::EmptyString(choices))
+        return;
+    listChoice->setFocus();
+    Consiste::MensErro(catalogue.Msg(key));
+}
+} // namespace
+
 void TfrmLogCtrlAces::CheckReportChoices() {
-    for (const TReportFilter& filter : ReportFilters(*this)) {
-        if (filter.listChoice->isChecked() && Consiste::EmptyString(*filter.choices)) {
-            // A choice inside a disabled group cannot take the focus and keeps it where it is;
-            // the command stops all the same.
-            filter.listChoice->setFocus();
-            Consiste::MensErro(msgPadrao->Msg(filter.emptyListKey));
-        }
-    }
+    using namespace Cli_acl47100;
+    refuseEmptyList(*msgPadrao, rbtListaFilial, stFilial, QStringLiteral("Filial_Deve"));
+    refuseEmptyList(*msgPadrao, rbtListaCaixa, stCaixa, QStringLiteral("Caixa_Deve"));
+    refuseEmptyList(*msgPadrao, rbtListaPermissao, stPermissao, QStringLiteral("Permissao_Deve"));
     Vd_DataIni(true);
     Vd_DataFim(true);
     Vd_Data();

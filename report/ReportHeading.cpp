@@ -1,8 +1,8 @@
 // The lines under the report's titles: the period and the filters the report was run with,
 // so that a printed or saved report tells what it holds.
-#include "ReportFilters.h"
-
 #include "screen/TfrmLogCtrlAces.h"
+
+#include "module/Cli_acl47100.h"
 
 #include "_db/ClientDataSet.h"
 #include "_db/Params.h"
@@ -37,22 +37,39 @@ QStringList listLines(const QString& name, const QStringList& items) {
     return lines << line;
 }
 
-// The descriptions of the operations as the operation lookup listed them.
-QHash<QString, QString> operationDescriptions(const TfrmLogCtrlAces& screen) {
-    QHash<QString, QString> descriptions;
+// The picked operations by their descriptions, as the operation lookup listed them.
+QStringList describedOperations(const TfrmLogCtrlAces& screen, const QString& codes) {
+    QStringList items = codes.split(Pesqlista::CodeListSeparator, Qt::SkipEmptyParts);
     const TClientDataSet* operations = screen.cdsCtrlAces;
     if (!operations->Active())
-        return descriptions;
+        return items;
+    QHash<QString, QString> descriptions;
     const int code = screen.cdsCtrlAcesIDCTRLACES->Index();
     const int description = screen.cdsCtrlAcesDSCTRLACES->Index();
     for (int row = 0; row < operations->RowCount(); ++row)
         descriptions.insert(operations->ValueAt(row, code).toString(),
                             operations->ValueAt(row, description).toString());
-    return descriptions;
+    for (QString& item : items)
+        item = descriptions.value(item, item);
+    return items;
+}
+
+// The heading of a filter, when the layout's query uses it (only a whole pair reaches the
+// query): every value, or the values picked.
+QStringList filterLines(const QStringList& declared, const QString& listParam, const QString& allParam,
+                        const QString& name, const QRadioButton* listChoice, const QStringList& picked,
+                        const QString& allText) {
+    if (!declared.contains(listParam, Qt::CaseInsensitive) ||
+        !declared.contains(allParam, Qt::CaseInsensitive))
+        return {};
+    if (!listChoice->isChecked())
+        return {name + QStringLiteral(": ") + allText};
+    return listLines(name, picked);
 }
 } // namespace
 
 void TfrmLogCtrlAces::SetReportHeading() {
+    using namespace Cli_acl47100;
     QStringList lines;
     const int layout = cbbReportNames->currentIndex();
     // Without a layout the base refuses the command with its own message.
@@ -60,30 +77,22 @@ void TfrmLogCtrlAces::SetReportHeading() {
         TParams params;
         const QStringList declared =
             params.ParseSQL(rpddPadrao->Layout(layout).QueryFor(SqlCommand::Dialect()), false);
-        const auto declares = [&](const QString& name) {
-            return declared.contains(name, Qt::CaseInsensitive);
-        };
-        if (declares(QStringLiteral("P_DATAINI")) || declares(QStringLiteral("P_DATAFIN")))
+        if (declared.contains(QStringLiteral("P_DATAINI"), Qt::CaseInsensitive) ||
+            declared.contains(QStringLiteral("P_DATAFIN"), Qt::CaseInsensitive))
             lines << QStringLiteral("Período: %1 a %2")
                          .arg(depDePeriodo->GetDate().date().toString(dateFormat),
                               depAtePeriodo->GetDate().date().toString(dateFormat));
-        for (const TReportFilter& filter : ReportFilters(*this)) {
-            // A filter reaches the query only through its whole pair.
-            if (!declares(filter.listParam) || !declares(filter.allParam))
-                continue;
-            const QString name = msgPadrao->Msg(filter.nameKey);
-            if (!filter.listChoice->isChecked()) {
-                lines << name + QStringLiteral(": ") + filter.allText;
-                continue;
-            }
-            QStringList items = filter.choices->split(Pesqlista::CodeListSeparator, Qt::SkipEmptyParts);
-            if (filter.listChoice == rbtListaPermissao) {
-                const QHash<QString, QString> descriptions = operationDescriptions(*this);
-                for (QString& item : items)
-                    item = descriptions.value(item, item);
-            }
-            lines << listLines(name, items);
-        }
+        lines << filterLines(declared, QStringLiteral("P_CDFILIAL"), QStringLiteral("P_TCDFILIAL"),
+                             msgPadrao->Msg(QStringLiteral("FILIAL")), rbtListaFilial,
+                             stFilial.split(Pesqlista::CodeListSeparator, Qt::SkipEmptyParts),
+                             QStringLiteral("todas"));
+        lines << filterLines(declared, QStringLiteral("P_CDCAIXA"), QStringLiteral("P_TCDCAIXA"),
+                             msgPadrao->Msg(QStringLiteral("CAIXA")), rbtListaCaixa,
+                             stCaixa.split(Pesqlista::CodeListSeparator, Qt::SkipEmptyParts),
+                             QStringLiteral("todos"));
+        lines << filterLines(declared, QStringLiteral("P_IDOPERFOS"), QStringLiteral("P_TIDOPERFOS"),
+                             msgPadrao->Msg(QStringLiteral("FUNCAO")), rbtListaPermissao,
+                             describedOperations(*this, stPermissao), QStringLiteral("todas"));
     }
     rpddPadrao->SetHeadingLines(lines);
 }

@@ -20,22 +20,12 @@ constexpr int layoutWithoutCashRegister = 4;
 } // namespace
 
 void TfrmLogCtrlAces::BindEvents() {
-    using Handler = void (TfrmLogCtrlAces::*)(QObject*);
-    const struct {
-        QRadioButton* choice;
-        Handler reaction;
-    } choices[] = {
-        {rbtTodasFilial, &TfrmLogCtrlAces::rbtTodasFilialClick},
-        {rbtListaFilial, &TfrmLogCtrlAces::rbtListaFilialClick},
-        {rbtTodosCaixa, &TfrmLogCtrlAces::rbtTodosCaixaClick},
-        {rbtListaCaixa, &TfrmLogCtrlAces::rbtListaCaixaClick},
-        {rbtTodasPermissao, &TfrmLogCtrlAces::rbtTodasPermissaoClick},
-        {rbtListaPermissao, &TfrmLogCtrlAces::rbtListaPermissaoClick},
-    };
-    for (const auto& choice : choices)
-        Events::BindRadioClick(choice.choice, [this, reaction = choice.reaction](QObject* sender) {
-            (this->*reaction)(sender);
-        });
+    Events::BindRadioClick(rbtTodasFilial, [this](QObject* sender) { rbtTodasFilialClick(sender); });
+    Events::BindRadioClick(rbtListaFilial, [this](QObject* sender) { rbtListaFilialClick(sender); });
+    Events::BindRadioClick(rbtTodosCaixa, [this](QObject* sender) { rbtTodosCaixaClick(sender); });
+    Events::BindRadioClick(rbtListaCaixa, [this](QObject* sender) { rbtListaCaixaClick(sender); });
+    Events::BindRadioClick(rbtTodasPermissao, [this](QObject* sender) { rbtTodasPermissaoClick(sender); });
+    Events::BindRadioClick(rbtListaPermissao, [this](QObject* sender) { rbtListaPermissaoClick(sender); });
     Events::BindChange(cbbReportNames, [this](QObject* sender) { cbbReportNamesChange(sender); });
     Events::BindClick(btnPermissao, [this](QObject* sender) { btnPermissaoClick(sender); });
 }

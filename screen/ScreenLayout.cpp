@@ -12,6 +12,19 @@
 
 namespace {
 const QString screenCaption = QStringLiteral("Log Controle de Acesso");
+
+// What the three lookup buttons share, and the settings each of them carries.
+void defineLookupButton(TBtnPesquisa* button, QRadioButton* associate, const QString& title,
+                        const QString& emptyError, const QPixmap& glyph) {
+    button->SetHint(QStringLiteral("Pesquisar"));
+    button->SetParentShowHint(false);
+    button->SetGlyph(glyph);
+    button->SetNumGlyphs(2);
+    button->SetAssociate(associate);
+    button->SetTitle(title);
+    button->SetEmptyError(emptyError);
+    button->setEnabled(false);
+}
 } // namespace
 
 void TfrmLogCtrlAces::DefineLayout() {
@@ -78,27 +91,11 @@ void TfrmLogCtrlAces::DefineLayout() {
     QWidget::setTabOrder(rbtTodosCaixa, rbtListaCaixa);
 
     const QPixmap lookupGlyph = Glyphs::Lookup();
-    const struct {
-        TBtnPesquisa* button;
-        QRadioButton* associate;
-        QString title;
-        QString emptyError;
-    } lookups[] = {
-        {btnFilial, rbtListaFilial, QStringLiteral("Filial"), QString()},
-        {btnCaixa, rbtListaCaixa, QStringLiteral("Consumidor"),
-         QStringLiteral("Não há caixa com movimentação para o período informado.")},
-        {btnPermissao, rbtListaPermissao, QStringLiteral("Filial"), QString()},
-    };
-    for (const auto& lookup : lookups) {
-        lookup.button->SetHint(QStringLiteral("Pesquisar"));
-        lookup.button->SetParentShowHint(false);
-        lookup.button->SetGlyph(lookupGlyph);
-        lookup.button->SetNumGlyphs(2);
-        lookup.button->SetAssociate(lookup.associate);
-        lookup.button->SetTitle(lookup.title);
-        lookup.button->SetEmptyError(lookup.emptyError);
-        lookup.button->setEnabled(false);
-    }
+    defineLookupButton(btnFilial, rbtListaFilial, QStringLiteral("Filial"), QString(), lookupGlyph);
+    defineLookupButton(btnCaixa, rbtListaCaixa, QStringLiteral("Consumidor"),
+                       QStringLiteral("Não há caixa com movimentação para o período informado."),
+                       lookupGlyph);
+    defineLookupButton(btnPermissao, rbtListaPermissao, QStringLiteral("Filial"), QString(), lookupGlyph);
 
     const QPixmap calendarGlyph = Glyphs::Calendar();
     for (TDateEditPlus* date : {depDePeriodo, depAtePeriodo}) {
