@@ -36,28 +36,6 @@ bool contains(const QWidget* container, const QWidget* widget) {
     return widget && (widget == container || container->isAncestorOf(widget));
 }
 
-// Qt tells why the focus moves only to the widgets' focus events, which come just before
-// QApplication::focusChanged; this keeps the reason of the move under way for its handlers.
-Qt::FocusReason focusReason = Qt::OtherFocusReason;
-
-class FocusReasonWatch : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            focusReason = static_cast<QFocusEvent*>(event)->reason();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void watchFocusReasons() {
-    static QPointer<FocusReasonWatch> watch;
-    if (watch)
-        return;
-    watch = new FocusReasonWatch;
-    watch->setParent(qApp);
-    qApp->installEventFilter(watch);
-}
-
 // Only the user leaves an edit: with Tab or Shift+Tab, a click or a shortcut. The focus that
 // our code gives (a check sending it back to the edit at fault, a list check taking it to its
 // choice) and the focus that a window gets back when it is activated again (after a message
@@ -67,38 +45,65 @@ bool movedByTheUser(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
+
+// Watches one edit for the user leaving it; it goes with the edit. Qt tells why the focus
+// moves only to the widgets' focus events, which come just before QApplication::focusChanged,
+// so the watch sees the application's focus events and keeps the reason of the move under way.
+class ExitWatch : public QObject {
+public:
+    ExitWatch(QWidget* edit, TNotifyEvent handler)
+        : QObject(edit)
+        , edit_(edit)
+        , handler_(std::move(handler))
+        , focusInside_(contains(edit, QApplication::focusWidget())) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            reason_ = static_cast<QFocusEvent*>(event)->reason();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Whether the focus is inside the edit, as far as the edit's own form is concerned: focus
+    // that goes off to another window (a message box, a lookup dialog) and comes back has not
+    // left the edit. Only `now` is looked at: the widget left may be one being destroyed.
+    void FocusChanged(QWidget* now) {
+        if (!now || FormOf(now) != FormOf(edit_))
+            return;
+        const bool inside = contains(edit_, now);
+        const bool left = focusInside_ && !inside;
+        focusInside_ = inside;
+        if (!left || !movedByTheUser(reason_))
+            return;
+        // Queued: the focus change must be complete before the reaction runs, and a reaction
+        // that opens a dialog must not do so from inside Qt's focus handling. The call is
+        // dropped if the edit is gone, and while a message or dialog of another window is up:
+        // whatever opened it has taken over, and a second message would stand on the first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal != edit_->window())
+                    return;
+                EventBoundary::Handle([this] { handler_(edit_); });
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget* edit_;
+    TNotifyEvent handler_;
+    bool focusInside_;
+    Qt::FocusReason reason_ = Qt::OtherFocusReason;
+};
 } // namespace
 
 void BindExit(QWidget* edit, TNotifyEvent handler) {
-    watchFocusReasons();
-    // Whether the focus is inside the edit, as far as the edit's own form is concerned: focus
-    // that goes off to another window (a message box, a lookup dialog) and comes back has not
-    // left the edit. Only `now` is looked at: `old` may be a widget being destroyed.
-    auto focusInside = std::make_shared<bool>(contains(edit, QApplication::focusWidget()));
-    QObject::connect(qApp, &QApplication::focusChanged, edit,
-                     [edit, focusInside, handler = std::move(handler)](QWidget*, QWidget* now) {
-                         if (!now || FormOf(now) != FormOf(edit))
-                             return;
-                         const bool inside = contains(edit, now);
-                         const bool left = *focusInside && !inside;
-                         *focusInside = inside;
-                         if (!left || !movedByTheUser(focusReason))
-                             return;
-                         // Queued: the focus change must be complete before the reaction
-                         // runs, and a reaction that opens a dialog must not do so from inside
-                         // Qt's focus handling. The call is dropped if the edit is gone, and
-                         // while a message or dialog of another window is up: whatever opened
-                         // it has taken over, and a second message would stand on the first.
-                         QMetaObject::invokeMethod(
-                             edit,
-                             [edit, handler] {
-                                 QWidget* modal = QApplication::activeModalWidget();
-                                 if (modal && modal != edit->window())
-                                     return;
-                                 EventBoundary::Handle([&] { handler(edit); });
-                             },
-                             Qt::QueuedConnection);
-                     });
+    new ExitWatch(edit, std::move(handler));
 }
 
 void Uncheck(QRadioButton* button) {

@@ -1,18 +1,11 @@
 // The titles that the windowing system shows, read back from the X server: every window
 // carries the title its screen gives it, and only the main window carries the program's name.
+#include "HostProgram.h"
+#include "HostWithModule.h"
 #include "TestSupport.h"
 
-#include "HostMainWindow.h"
-#include "HostProgram.h"
-
-#include "_ger/DBGeral.h"
-#include "_ger/DemoDatabase.h"
-#include "_rtl/HostSettings.h"
-#include "_vcl/TApplication.h"
 #include "_vcl/TForm.h"
 
-#include <QFile>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -20,7 +13,6 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,12 +34,7 @@ QString TitleShown(QWidget* window) {
 }
 
 // The host as the program starts it, named as the program names itself, on a desktop.
-struct WindowTitlesOnDesktop : ::testing::Test {
-    QTemporaryDir folder;
-    TApplication application;
-    TdtmDBGeral dataModule;
-    std::unique_ptr<TPackageLoader> loader;
-    std::unique_ptr<THostMainWindow> window;
+struct WindowTitlesOnDesktop : HostWithModule {
     TForm* screen = nullptr;
 
     void SetUp() override {
@@ -55,31 +42,10 @@ struct WindowTitlesOnDesktop : ::testing::Test {
         REQUIRE_OR_SKIP(!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty(),
                         "falta xprop: rode tools/install-deps.sh");
         NameProgram(application);
-        TDemoDatabase::Write(folder.filePath("demo.db"));
-        QFile settings(folder.filePath("retaguarda.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(QStringLiteral("[database]\ndatabase=%1\n").arg(folder.filePath("demo.db")).toUtf8());
-        settings.close();
-        THostSettings::SetPath(settings.fileName());
-        dataModule.OpenFromSettings();
-        loader = std::make_unique<TPackageLoader>(QStringList{RETAGUARDA_PACKAGES_DIR});
-        ASSERT_TRUE(loader->LoadAll().isEmpty());
-        window = std::make_unique<THostMainWindow>(*loader);
-        application.SetMdiArea(window->MdiArea());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        HostWithModule::SetUp();
         window->OpenScreen(QStringLiteral("Pkg_acl47100"));
         ASSERT_EQ(application.Forms().size(), 1);
         screen = application.Forms().first();
-    }
-    void TearDown() override {
-        application.DestroyForms();
-        window.reset();
-        if (loader)
-            loader->UnloadAll();
-        dataModule.Close();
-        THostSettings::SetPath(QString());
     }
 
     void Pick(const char* choiceName) {
