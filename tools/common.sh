@@ -33,3 +33,36 @@ prepare_build() {
     *) die "prepare_build: program ou everything" ;;
     esac
 }
+
+# Stops a process that the script started, by its id: asked first, killed after 5 s.
+stop_process() {
+    local pid="$1"
+    [[ -n "$pid" ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Starts a virtual X screen on a free display, its log in FOLDER/xvfb.log, and waits until it
+# accepts connections; sets xvfb_pid and display (":N").
+start_xvfb() {
+    local folder="$1" deadline
+    # Xvfb picks a free display itself and writes its number once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" \
+        >"$folder/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    deadline=$((SECONDS + 10))
+    until [[ -s "$folder/display" ]]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || {
+            cat "$folder/xvfb.log" >&2
+            die "o Xvfb terminou ao iniciar."
+        }
+        ((SECONDS < deadline)) || die "o Xvfb não ficou pronto em 10 s."
+        sleep 0.05
+    done
+    display=":$(head -n1 "$folder/display")"
+}

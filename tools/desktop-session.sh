@@ -28,18 +28,6 @@ workdir="$(mktemp -d "${TMPDIR:-/tmp}/retaguarda-desktop.XXXXXX")"
 xvfb_pid=""
 openbox_pid=""
 
-stop_process() {
-    local pid="$1"
-    [[ -n "$pid" ]] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
     stop_process "$openbox_pid"
     stop_process "$xvfb_pid"
@@ -56,17 +44,8 @@ fail() {
     die "$@"
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workdir/display" \
-    >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + 10))
-until [[ -s "$workdir/display" ]]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "o Xvfb terminou ao iniciar."
-    ((SECONDS < deadline)) || fail "o Xvfb não ficou pronto em 10 s."
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$workdir/display")"
+start_xvfb "$workdir"
+export DISPLAY="$display"
 
 # A home of its own: openbox reads and writes its settings there, never the user's.
 mkdir -p "$workdir/home/.config" "$workdir/runtime"
