@@ -2,7 +2,8 @@
 # desktop-session.sh COMMAND [ARGS...]
 # Runs COMMAND on a desktop of its own: a virtual X screen (Xvfb) with a window manager
 # (openbox), as users have one, so that windows are activated and focused the way they are
-# on a real desktop, which the offscreen platform never does. Both are stopped, by their
+# on a real desktop, which the offscreen platform never does. The tests read titles there
+# with xprop and activate a window as a user would with xdotool. Xvfb and openbox are stopped, by their
 # process ids, when COMMAND ends; its exit code is the script's.
 #
 # When Xvfb or openbox is missing, COMMAND still runs, with the offscreen platform and with
@@ -15,7 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 (($# > 0)) || die "uso: desktop-session.sh COMANDO [ARGUMENTOS...]"
 
 missing=()
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xdotool; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if ((${#missing[@]} > 0)); then

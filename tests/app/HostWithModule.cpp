@@ -1,5 +1,7 @@
 #include "HostWithModule.h"
 
+#include "TestSupport.h"
+
 #include "_ger/DemoDatabase.h"
 #include "_rtl/HostSettings.h"
 
@@ -22,8 +24,7 @@ void HostWithModule::SetUp() {
     window = std::make_unique<THostMainWindow>(*loader);
     application.SetMdiArea(window->MdiArea());
     window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(TestSupport::Activate(window.get()));
 }
 
 void HostWithModule::TearDown() {

@@ -73,8 +73,7 @@ struct WindowTitlesOnDesktop : HostWithModule {
                 modal->close();
         });
         QTest::mouseClick(control, Qt::LeftButton);
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(TestSupport::Activate(window.get()));
         return title;
     }
 };

@@ -3,11 +3,13 @@
 # The module is a set of handlers on its one screen class, with a few routines and variables
 # of the module: it defines no class, struct or union besides the screen and keeps no table
 # of functions (member-function pointers, lists of callables). Prints each place that does
-# and fails when there is one.
+# and fails when there is one. It reads what the package is built from, the sources directly
+# in the four folders (module/demo is a program of its own that runs at build time).
 set -euo pipefail
 root="${1:?uso: check-module-shape.sh RAIZ}"
 cd "$root"
-folders=(module screen lookups report)
+shopt -s nullglob
+sources=({module,screen,lookups,report}/*.{h,cpp})
 
 found=0
 report() {
@@ -19,11 +21,11 @@ report() {
 }
 
 # A type defined (a forward declaration ends with ';' on its line), named or not.
-report "tipos além da tela" "$(grep -rnE --include='*.h' --include='*.cpp' \
+report "tipos além da tela" "$(grep -nE \
     '(^|[^[:alnum:]_])(class|struct|union)([[:space:]]+[[:alnum:]_]+)?[[:space:]]*(final[[:space:]]*)?(:[^:]|\{|$)' \
-    "${folders[@]}" | grep -v 'class TfrmLogCtrlAces : public TfrmDadosGerRel' || true)"
-report "ponteiros para métodos" "$(grep -rnE --include='*.h' --include='*.cpp' '::\*' "${folders[@]}" || true)"
-report "tabelas de funções" "$(grep -rnE --include='*.h' --include='*.cpp' \
+    "${sources[@]}" | grep -v 'class TfrmLogCtrlAces : public TfrmDadosGerRel' || true)"
+report "ponteiros para métodos" "$(grep -nE '::\*' "${sources[@]}" || true)"
+report "tabelas de funções" "$(grep -nE \
     '(QList|QVector|std::vector|std::array|QHash|QMap|std::map)<[^;]*std::function|std::function<[^>]*>[^;(]*\[' \
-    "${folders[@]}" || true)"
+    "${sources[@]}" || true)"
 exit "$found"

@@ -70,7 +70,7 @@ TEST_F(OneMessagePerFailure, GoingFromAnInvalidEndDateToTheStartShowsItsMessageO
             QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
         else
             QTest::mouseClick(screen->depDePeriodo->LineEdit(), Qt::LeftButton);
-        Settle(messages, 1000);
+        ASSERT_TRUE(Settle(messages, 1000));
         EXPECT_EQ(messages.texts, QStringList{NotAValidPeriod("31/04/2026")});
         EXPECT_TRUE(FocusIsIn(screen->depAtePeriodo));
         EXPECT_TRUE(messages.otherModals.isEmpty()) << messages.otherModals.join('|');
@@ -83,7 +83,7 @@ TEST_F(OneMessagePerFailure, AReversedPeriodLeftWithTabShowsTheOrderMessageOnce)
     QTest::mouseClick(screen->depDePeriodo->LineEdit(), Qt::LeftButton);
     MessageRecorder messages(&host.window, true);
     PressTab();
-    Settle(messages, 1000);
+    ASSERT_TRUE(Settle(messages, 1000));
     EXPECT_EQ(messages.texts, QStringList{orderMessage});
     EXPECT_TRUE(FocusIsIn(screen->depDePeriodo));
 }
@@ -109,7 +109,7 @@ TEST_F(OneMessagePerFailure, LeavingAValidDateNamesTheOtherDateThatIsNoDate) {
         TypeDate(screen->*leaving.leaving, QStringLiteral("01032026"));
         MessageRecorder messages(&host.window, true);
         PressTab();
-        Settle(messages);
+        ASSERT_TRUE(Settle(messages));
         EXPECT_EQ(messages.texts, QStringList{NotAValidPeriod(QString::fromLatin1(leaving.otherText))});
         EXPECT_TRUE(FocusIsIn(other));
     }
@@ -234,7 +234,8 @@ TEST_F(PeriodFuzz, TypedAndPastedDatesShowAtMostOneMessagePerStep) {
         const QString texts = QStringLiteral(" [%1 | %2]").arg(dates[0]->EditText(), dates[1]->EditText());
         done << what + texts;
         const qsizetype before = messages.texts.size();
-        Settle(messages, 150);
+        ASSERT_TRUE(Settle(messages, 150)) << "a janela principal não voltou a ficar ativa\n"
+                                           << done.join("\n");
         const QStringList shown = messages.texts.mid(before);
         ASSERT_LE(shown.size(), 1) << shown.join(" / ") << "\n" << done.join("\n");
         for (const QString& text : shown) {
@@ -252,7 +253,7 @@ TEST_F(PeriodFuzz, TypedAndPastedDatesShowAtMostOneMessagePerStep) {
                                                                 << done.join("\n");
     }
     const qsizetype atTheEnd = messages.texts.size();
-    Settle(messages, 1000);
+    ASSERT_TRUE(Settle(messages, 1000));
     EXPECT_EQ(messages.texts.size(), atTheEnd);
     // A run that met no failure tried nothing.
     EXPECT_GE(messages.texts.size(), steps / 20) << done.join("\n");

@@ -104,7 +104,7 @@ TEST_F(ReportCommand, TheFocusThatAListCheckTakesFromADateStartsNoSecondMessage)
     TypeDate(screen->depDePeriodo, QStringLiteral("31022026"));
     MessageRecorder messages(&host.window, true);
     Click(screen->sbtSalvarComo);
-    Settle(messages, 1000);
+    ASSERT_TRUE(Settle(messages, 1000));
     EXPECT_EQ(messages.texts, QStringList{"Filial deve ser informada."});
     EXPECT_TRUE(messages.otherModals.isEmpty()) << messages.otherModals.join('|');
     EXPECT_TRUE(FocusIsIn(screen->rbtListaFilial));

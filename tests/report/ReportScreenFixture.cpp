@@ -23,13 +23,24 @@
 #include <QTableView>
 #include <QTest>
 
+namespace {
+// How long a user looks at a box before closing it.
+constexpr int readingMs = 150;
+} // namespace
+
 MessageRecorder::MessageRecorder(QWidget* mainWindow, bool closeOtherModals) {
     QObject::connect(&timer_, &QTimer::timeout, [this, mainWindow, closeOtherModals] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) {
-            if (activateAgain_) {
+            // Asked again now and then, as a user would: a busy desktop may not get to, or may
+            // refuse, the program's own request.
+            if (activateAgain_ && (!lastActivation_.isValid() || lastActivation_.hasExpired(500))) {
+                TestSupport::RequestActivation(mainWindow, lastActivation_.isValid());
+                lastActivation_.start();
+            }
+            if (activateAgain_ && mainWindow->isActiveWindow()) {
                 activateAgain_ = false;
-                mainWindow->activateWindow();
+                lastActivation_.invalidate();
             }
             return;
         }
@@ -37,9 +48,15 @@ MessageRecorder::MessageRecorder(QWidget* mainWindow, bool closeOtherModals) {
             if (box != box_) {
                 box_ = box;
                 boxShown_.start();
+                boxActive_.invalidate();
             }
-            // A box that the window manager has not activated yet is not up for the user.
-            if (!box->isActiveWindow() && !boxShown_.hasExpired(1000))
+            // A box that the window manager has not activated yet is not up for the user; once
+            // it is, the user takes a moment to read it (and the window manager to settle).
+            if (box->isActiveWindow() && !boxActive_.isValid())
+                boxActive_.start();
+            const bool read =
+                boxActive_.isValid() ? boxActive_.hasExpired(readingMs) : boxShown_.hasExpired(1000);
+            if (!read)
                 return;
             texts << box->text();
             focusWhileShown << mainWindow->focusWidget();
@@ -86,8 +103,7 @@ void ReportScreen::TearDown() {
 
 // After a modal window no window is active; keys and focus changes need the frame back.
 void ReportScreen::Reactivate() {
-    host.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    ASSERT_TRUE(TestSupport::Activate(&host.window));
 }
 
 void ReportScreen::TypeDate(TDateEditPlus* edit, const QString& digits) {
@@ -103,16 +119,19 @@ void ReportScreen::PressTab() {
     QTest::qWait(50);
 }
 
-void ReportScreen::Settle(const MessageRecorder& messages, int quietMs) {
+bool ReportScreen::Settle(const MessageRecorder& messages, int quietMs) {
     // A box that keeps coming back is cut short after a few.
     constexpr int enough = 6;
     qsizetype seen;
     do {
         seen = messages.texts.size();
-        TestSupport::WaitFor(
-            [&] { return !QApplication::activeModalWidget() && host.window.isActiveWindow(); });
+        const bool atRest = TestSupport::WaitFor(
+            [&] { return !QApplication::activeModalWidget() && host.window.isActiveWindow(); }, 20000);
+        if (!atRest)
+            return false;
         QTest::qWait(quietMs);
     } while (messages.texts.size() != seen && messages.texts.size() < enough);
+    return true;
 }
 
 void ReportScreen::EnterPeriod(const QDate& start, const QDate& end) {

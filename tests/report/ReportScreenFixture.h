@@ -21,9 +21,9 @@ class TDateEditPlus;
 class TfrmLogCtrlAces;
 
 // Every message box that opens while it lives: its text and the control that had the focus
-// in the main window while it was shown. Each box is closed with OK once it is the active
-// window, as a user closes it, and the main window is then activated again, as a window
-// manager does when a box goes (the offscreen platform does not). With `closeOtherModals`
+// in the main window while it was shown. Each box is closed with OK a moment after it became
+// the active window, as a user reads and closes it, and the main window is then activated
+// again, as a window manager does when a box goes (the offscreen platform does not). With `closeOtherModals`
 // any other modal window (a save, print or preview dialog: a report that started) is noted
 // and closed too.
 class MessageRecorder {
@@ -39,6 +39,8 @@ private:
     QTimer timer_;
     QPointer<QWidget> box_;
     QElapsedTimer boxShown_;
+    QElapsedTimer boxActive_;
+    QElapsedTimer lastActivation_;
     bool activateAgain_ = false;
 };
 
@@ -65,8 +67,9 @@ struct ReportScreen : ::testing::Test {
     // Leaves the focused control with Tab and lets its exit reaction run.
     void PressTab();
     // Lets what a step of the user set going come to rest: its boxes closed and the frame
-    // active again, then `quietMs` in which no further box opens.
-    void Settle(const MessageRecorder& messages, int quietMs = 300);
+    // active again, then `quietMs` in which no further box opens. False when the frame did
+    // not come back.
+    [[nodiscard]] bool Settle(const MessageRecorder& messages, int quietMs = 300);
     // Both dates typed, each edit left with Tab.
     void EnterPeriod(const QDate& start, const QDate& end);
     QWidget* Focused() const;

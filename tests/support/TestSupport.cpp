@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -24,8 +25,7 @@ TMdiHost::TMdiHost()
     window.resize(900, 700);
     application.SetMdiArea(area);
     window.show();
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(Activate(&window));
 }
 
 void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
@@ -85,6 +85,24 @@ QStringList TextsOf(QWidget* widget) {
     for (auto* action : widget->findChildren<QAction*>())
         texts << action->text();
     return texts;
+}
+
+void RequestActivation(QWidget* window, bool insist) {
+    window->activateWindow();
+    if (insist && OnDesktop())
+        QProcess::startDetached(QStringLiteral("xdotool"),
+                                {QStringLiteral("windowactivate"), QString::number(window->winId())});
+}
+
+bool Activate(QWidget* window, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    for (bool insist = false; !window->isActiveWindow(); insist = true) {
+        if (deadline.hasExpired())
+            return false;
+        RequestActivation(window, insist);
+        WaitFor([window] { return window->isActiveWindow(); }, 500);
+    }
+    return true;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -50,6 +50,14 @@ void AnswerNextSaveDialog(const QString& path, bool* answered = nullptr);
 // Every text a dialog shows: its title, its buttons' and labels' texts and its actions'.
 QStringList TextsOf(QWidget* widget);
 
+// Asks for the window to be activated. With `insist`, on a desktop, the request comes as a
+// user's (xdotool windowactivate): a window manager may refuse a program's own request, as a
+// user then clicks on the window.
+void RequestActivation(QWidget* window, bool insist);
+// Activates the window and waits until it is the active window, insisting when it does not
+// come at once; returns whether it is.
+bool Activate(QWidget* window, int timeoutMs = 20000);
+
 // Processes events until `condition` holds or the time runs out; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 

@@ -114,8 +114,7 @@ struct ExitForm : ::testing::Test {
     void SetUp() override {
         end->move(0, 30);
         form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(TestSupport::Activate(&form));
         start->setFocus();
         ASSERT_TRUE(TestSupport::WaitFor([&] { return start->hasFocus(); }));
     }
@@ -180,8 +179,7 @@ TEST_F(ExitForm, FocusMovedByTheProgramOrByTheWindowsActivationIsNoExit) {
     });
     QMessageBox::information(&form, "Retaguarda", "Mensagem");
     end->setFocus();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(TestSupport::Activate(&form));
     ASSERT_TRUE(TestSupport::WaitFor([&] { return end->hasFocus(); }));
     QTest::qWait(50);
     EXPECT_EQ(exits + endExits, 0);
@@ -193,8 +191,7 @@ TEST_F(ExitForm, FocusMovedByTheProgramOrByTheWindowsActivationIsNoExit) {
         box->close();
     });
     QMessageBox::information(&form, "Retaguarda", "Outra mensagem");
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(TestSupport::Activate(&form));
     QTest::qWait(50);
     EXPECT_EQ(exits + endExits, 0);
 
@@ -211,8 +208,7 @@ TEST_F(ExitForm, FocusGoingToAnotherWindowIsNoExit) {
     EXPECT_EQ(exits, 0);
 
     // No window is active after a message box closes on this platform.
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(TestSupport::Activate(&form));
     EXPECT_EQ(exits, 0);
     QTest::mouseClick(end, Qt::LeftButton);
     EXPECT_TRUE(TestSupport::WaitFor([&] { return exits == 1; }));
