@@ -3,6 +3,8 @@
 #include "_rtl/Exceptions.h"
 #include "_rtl/SystemReason.h"
 
+#include <QThread>
+
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -18,14 +20,22 @@ constexpr size_t waitingJobs = 4;
 
 } // namespace
 
-TPdfFile::TPdfFile(QIODevice& device)
+bool TPdfFile::WritesBeside() {
+    // Beside the thread that reads the rows and the one that makes the pages, a third pays only
+    // with a processor of its own: on two, it would take its time from the other two, the
+    // reading above all, which the whole run waits on.
+    return QThread::idealThreadCount() > 2;
+}
+
+TPdfFile::TPdfFile(QIODevice& device, bool writeBeside)
     : device_(device)
     , compressor_(libdeflate_alloc_compressor(compressionLevel)) {
     if (!compressor_)
         throw std::bad_alloc();
     // The second line's bytes above 127 tell transfer programs that the file is binary.
     Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    writing_ = std::thread([this] { WriteAll(); });
+    if (writeBeside)
+        writing_ = std::thread([this] { WriteAll(); });
 }
 
 TPdfFile::~TPdfFile() {
@@ -41,6 +51,14 @@ TPdfFile::~TPdfFile() {
 }
 
 void TPdfFile::Put(TJob job) {
+    if (!writing_.joinable()) {
+        WriteJob(job);
+        if (job.stream && spare_.size() < waitingJobs) {
+            job.data.clear();
+            spare_.push_back(std::move(job.data));
+        }
+        return;
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return jobs_.size() < waitingJobs || failure_; });
     if (failure_)
@@ -131,6 +149,8 @@ void TPdfFile::WriteJob(TJob& job) {
 }
 
 void TPdfFile::Drain() {
+    if (!writing_.joinable())
+        return;
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return (jobs_.empty() && !busy_) || failure_; });

@@ -20,13 +20,15 @@ struct libdeflate_compressor;
 // cross-reference table at the end. An object may be numbered before it is written, so that
 // pages can refer to their fonts, which are written last.
 //
-// The objects are compressed and written on a thread of the file's own, in the order they were
-// given, while the caller goes on making the next; at most a few wait, so that memory does not
-// grow with the pages. A failure there is raised by the caller's next call.
+// Written beside, the objects are compressed and written on a thread of the file's own, in the
+// order they were given, while the caller goes on making the next; at most a few wait, so that
+// memory does not grow with the pages, and a failure there is raised by the caller's next call.
 class TPdfFile {
 public:
+    // Whether the objects are best written on a thread of their own, on this machine.
+    static bool WritesBeside();
     // Writes the header. Raises Exception when the device cannot be written.
-    explicit TPdfFile(QIODevice& device);
+    explicit TPdfFile(QIODevice& device, bool writeBeside = WritesBeside());
     ~TPdfFile();
     TPdfFile(const TPdfFile&) = delete;
     TPdfFile& operator=(const TPdfFile&) = delete;

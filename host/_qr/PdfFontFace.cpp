@@ -205,8 +205,8 @@ void TPdfFontFace::Write(TPdfFile& file) {
     QByteArray postScriptName(name, qsizetype(length));
     if (postScriptName.isEmpty())
         postScriptName = "Fonte";
-    // The tag tells subsets of one face apart; made from the glyphs, the same report gives the
-    // same file.
+    // The tag tells subsets of one face apart; made from the glyphs, the same glyphs give the
+    // same tag.
     const QByteArray digest = QCryptographicHash::hash(QByteArrayView(used_.data(), qsizetype(used_.size())),
                                                        QCryptographicHash::Sha1);
     QByteArray tag;
