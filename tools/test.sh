@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test; the exit code is ctest's.
+# Installs what is missing, builds and runs every test, then builds again with the sanitizers
+# and runs every test on that build (tools/test-sanitized.sh); the exit code is the first
+# failing run's.
 # A Firebird server of the run's own is started first, on 127.0.0.1 and a free port, with an
 # administrator password made up for this run; the tests find it through FIREBIRD_TEST_PORT
 # and FIREBIRD_TEST_PASSWORD. Beside it a MariaDB server in its Oracle mode, likewise on
@@ -41,4 +43,9 @@ start_server() {
 start_server firebird FIREBIRD
 start_server mariadb MARIADB
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j"$(nproc)"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j"$(nproc)" || status=$?
+sanitized=0
+bash "$RETAGUARDA_TOOLS/test-sanitized.sh" || sanitized=$?
+((status != 0)) || status=$sanitized
+exit "$status"

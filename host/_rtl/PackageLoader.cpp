@@ -230,7 +230,8 @@ void TPackageLoader::Acquire(const QString& name, const QString& requiredBy, QSt
                 QStringLiteral("O pacote %1 não foi carregado porque o pacote requerido %2 falhou: %3")
                     .arg(quoted(name), quoted(required), e.Message()));
         }
-        const TPackageDescription& found = Find(required)->description;
+        // A copy: refusing releases the required package, and its description with it.
+        const TPackageDescription found = Find(required)->description;
         if (!serves(found, description.requiredVersions[i])) {
             releaseAcquired();
             closeOnFailure();

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <map>
 #include <memory>
@@ -142,7 +143,9 @@ TEST_P(QrReportGlyphs, LaysTheGlyphsThatQtDraws) {
             EXPECT_EQ(qtFamily, family);
         EXPECT_NEAR(line.width, metrics.horizontalAdvance(simplified), tolerance);
         EXPECT_EQ(line.glyphs.size(), simplified.size());
-        EXPECT_EQ(line.glyphs, qt.glyphs);
+        // Compared as standard vectors: Qt 6.4 compares two empty lists with memcmp on null.
+        EXPECT_EQ(std::vector(line.glyphs.cbegin(), line.glyphs.cend()),
+                  std::vector(qt.glyphs.cbegin(), qt.glyphs.cend()));
         const QList<double> starts = StartsOf(line);
         ASSERT_EQ(starts.size(), qt.x.size());
         for (qsizetype i = 0; i < starts.size(); ++i)

@@ -106,10 +106,20 @@ TEST(EventBoundary, NestedFailureIsShownOnceByTheOutermostHandler) {
 }
 
 // A widget's own event code that raises instead of going through a bound handler: the
-// application is the last stop, and the program goes on.
+// application is the last stop, and the program goes on. The stop is for code that is not the
+// suite's: Qt's delivery of input events copies the event on its way to the widget and cannot
+// give the copies back when a C++ exception passes through it, so every event code of the
+// suite runs its work through the boundary itself (TForm, the lookup's filter, the bound
+// handlers) and never reaches this stop.
+const QEvent::Type raisingEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 class RaisingWidget : public QWidget {
 protected:
-    void mousePressEvent(QMouseEvent*) override { throw Exception("Falha no evento."); }
+    bool event(QEvent* event) override {
+        if (event->type() == raisingEvent)
+            throw Exception("Falha no evento.");
+        return QWidget::event(event);
+    }
 };
 
 TEST(EventBoundary, UnguardedEventCodeStopsAtTheApplication) {
@@ -118,7 +128,7 @@ TEST(EventBoundary, UnguardedEventCodeStopsAtTheApplication) {
     widget.show();
     MessageBoxWatch watch;
     TestSupport::CloseNextMessageBox(watch);
-    QTest::mouseClick(&widget, Qt::LeftButton);
+    QCoreApplication::postEvent(&widget, new QEvent(raisingEvent));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return watch.count == 1; }));
     EXPECT_EQ(watch.text, "Falha no evento.");
 }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The CI run's second build: every target with AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer, in $SANITIZED_BUILD_DIR (default build-sanitized/ under the repository root),
+# and the whole test suite run on it. A report of any of them ends the process it met with a
+# failure, so that the test fails; the leaks that system libraries keep on purpose are
+# suppressed in tools/sanitizer-suppressions.txt, each with its reason. The servers are those
+# that tools/test.sh started (FIREBIRD_TEST_PORT and the rest of its variables).
+set -euo pipefail
+# shellcheck source=common.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+build="${SANITIZED_BUILD_DIR:-$RETAGUARDA_ROOT/build-sanitized}"
+# Optimised a little and with line tables only: the reports name file and line, and the build
+# and the run fit a small machine.
+configure=(-S "$RETAGUARDA_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DRETAGUARDA_SANITIZE=ON
+    -DRETAGUARDA_BUILD_TESTS=ON -DRETAGUARDA_BUILD_BENCHMARKS=OFF)
+[[ -f "$build/CMakeCache.txt" ]] || configure+=(-G Ninja)
+
+# Also for the test programs that the build runs to list their tests.
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$RETAGUARDA_TOOLS/sanitizer-suppressions.txt:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+
+cmake "${configure[@]}"
+cmake --build "$build" --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" ${RETAGUARDA_SANITIZED_TESTS:+-R "$RETAGUARDA_SANITIZED_TESTS"}
