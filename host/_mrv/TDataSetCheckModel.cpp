@@ -4,6 +4,7 @@
 #include "_db/Field.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace {
@@ -11,18 +12,54 @@ namespace {
 // two values or two rows.
 constexpr QChar valueBoundary = QChar(0x1F);
 
-// Case folding character by character, the way a case-insensitive comparison folds, with a
-// short way for ASCII: the whole data set's text goes through it.
-void FoldCase(QString& text) {
-    for (QChar& character : text) {
-        const char16_t code = character.unicode();
+// What a character is searched as: its letter without accents and in lower case ("Ã" as "a",
+// "Ç" as "c"), the way people type a search; 0 for an accent of its own (a combining mark),
+// which is left out. Characters beyond the Latin letters that carry accents are folded as they
+// come.
+char16_t SearchedAs(char16_t code) {
+    constexpr char16_t latinEnd = 0x250;
+    static const std::array<char16_t, latinEnd> latin = [] {
+        std::array<char16_t, latinEnd> table{};
+        for (char16_t c = 0; c < latinEnd; ++c) {
+            QChar character(c);
+            // A letter with an accent decomposes into its letter followed by the accent.
+            while (character.decompositionTag() == QChar::Canonical)
+                character = character.decomposition().at(0);
+            table[c] = character.isMark() ? 0 : character.toCaseFolded().unicode();
+        }
+        return table;
+    }();
+    if (code < latinEnd)
+        return latin[code];
+    const QChar character(code);
+    if (character.isMark())
+        return 0;
+    if (character.isSurrogate())
+        return code;
+    QChar base = character;
+    while (base.decompositionTag() == QChar::Canonical)
+        base = base.decomposition().at(0);
+    return base.toCaseFolded().unicode();
+}
+
+// The text as a search compares it: letter case and accents left out, with a short way for
+// ASCII, since the whole data set's text goes through it.
+void FoldForSearch(QString& text) {
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text.at(i).unicode();
+        char16_t folded = code;
         if (code < 0x80) {
             if (code >= u'A' && code <= u'Z')
-                character = QChar(char16_t(code + (u'a' - u'A')));
-        } else if (!character.isSurrogate()) {
-            character = character.toCaseFolded();
+                folded = char16_t(code + (u'a' - u'A'));
+        } else {
+            folded = SearchedAs(code);
+            if (folded == 0)
+                continue;
         }
+        text[kept++] = QChar(folded);
     }
+    text.truncate(kept);
 }
 } // namespace
 
@@ -157,7 +194,7 @@ void TDataSetCheckModel::BuildSearchText() {
                         *byte = char(*byte + ('a' - 'A'));
             } else {
                 QString text = CellText(row, field);
-                FoldCase(text);
+                FoldForSearch(text);
                 foldedText_ += text.toUtf8();
             }
             foldedText_ += char(valueBoundary.unicode());
@@ -179,7 +216,7 @@ void TDataSetCheckModel::Search(const QString& text) {
     } else {
         BuildSearchText();
         QString folded = text;
-        FoldCase(folded);
+        FoldForSearch(folded);
         const QByteArray sought = folded.toUtf8();
         qsizetype from = 0;
         while ((from = foldedText_.indexOf(sought, from)) >= 0) {

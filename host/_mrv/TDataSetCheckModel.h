@@ -35,8 +35,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // Shows only the rows in which a visible value contains `text`, letter case ignored and
-    // accents as typed; the empty text shows every row.
+    // Shows only the rows in which a visible value contains `text`, letter case and accents
+    // ignored ("funcao" finds "Função"); the empty text shows every row.
     void Search(const QString& text);
     const QString& SearchText() const { return searchText_; }
 
@@ -65,7 +65,7 @@ private:
     bool SetChecked(int dataSetRow, bool checked);
     // One signal for the checks of every shown row, however many changed.
     void EmitChecksChanged();
-    // The visible values of every row in one case-folded text, made at the first search.
+    // The visible values of every row in one text folded for searching, made at the first search.
     void BuildSearchText();
 
     const TDataSet* dataSet_;

@@ -131,7 +131,9 @@ void TPesquisaListaDialog::SizeColumns() {
 }
 
 void TPesquisaListaDialog::ShowCheckedCount() {
-    lblSelecionados_->setText(QStringLiteral("%1 selecionado(s)").arg(model_->CheckedCount()));
+    // Out of every row of the list, not only those a search shows: the checks of hidden rows count.
+    lblSelecionados_->setText(
+        QStringLiteral("%1 de %2 selecionados").arg(model_->CheckedCount()).arg(dataSet_->RowCount()));
 }
 
 void TPesquisaListaDialog::CheckCodes(const QString& codeList) {

@@ -218,12 +218,12 @@ TEST_F(PesqlistaTest, TitleAndColumnsFollowTheDataSet) {
 
 TEST_F(PesqlistaTest, CheckedRowsComeBackInTheDataSetsOrder) {
     const QString result = PickCaixas("", [](const TLookupDialog& lookup) {
-        EXPECT_EQ(lookup.count->text(), "0 selecionado(s)");
+        EXPECT_EQ(lookup.count->text(), "0 de 13 selecionados");
         lookup.ClickCheck(5);
         lookup.ClickCheck(1);
         lookup.ClickCheck(8);
         lookup.ClickCheck(8);
-        EXPECT_EQ(lookup.count->text(), "2 selecionado(s)");
+        EXPECT_EQ(lookup.count->text(), "2 de 13 selecionados");
         QTest::mouseClick(lookup.ok, Qt::LeftButton);
     });
     EXPECT_EQ(result, "0001002,0003001");
@@ -234,32 +234,38 @@ TEST_F(PesqlistaTest, SelectAllAndNoneActOnTheRowsTheSearchShows) {
         lookup.Search("caixa 03");
         EXPECT_EQ(lookup.Column(1), QStringList({"0001", "0003"}));
         QTest::mouseClick(lookup.all, Qt::LeftButton);
-        EXPECT_EQ(lookup.count->text(), "3 selecionado(s)") << "the hidden entry code stays checked";
+        EXPECT_EQ(lookup.count->text(), "3 de 13 selecionados") << "the hidden entry code stays checked";
 
         lookup.Search("");
         EXPECT_EQ(lookup.Rows(), 13);
         lookup.Search("0001");
         EXPECT_EQ(lookup.Rows(), 3);
         QTest::mouseClick(lookup.none, Qt::LeftButton);
-        EXPECT_EQ(lookup.count->text(), "2 selecionado(s)");
+        EXPECT_EQ(lookup.count->text(), "2 de 13 selecionados");
         QTest::mouseClick(lookup.ok, Qt::LeftButton);
     });
     EXPECT_EQ(result, "0003003,0005002");
 }
 
-TEST_F(PesqlistaTest, SearchIgnoresCaseButNotAccents) {
+// People type a search without accents and in any case; the names keep theirs.
+TEST_F(PesqlistaTest, SearchIgnoresCaseAndAccents) {
     struct Case {
         QString text;
         QStringList codes;
     };
     const QList<Case> cases = {
-        {"rodoviária", {"0004"}},
+        {"botanico", {"0005"}},
+        {"BOTÂNICO", {"0005"}},
+        {"Botânico", {"0005"}},
+        {"botánico", {"0005"}} /* another accent on the same letter */,
+        {"rodoviaria", {"0004"}},
         {"RODOVIÁRIA", {"0004"}},
-        {"rodoviaria", {}},
-        {"ar", {"0003", "0005"}},
+        {QString::fromUtf8("rodovia\u0301ria"), {"0004"}} /* the accent typed as a mark of its own */,
+        {"ar", {"0003", "0004", "0005"}} /* "Rodoviária" among them */,
         {"MATRIZ cen", {"0001"}},
         {"0003", {"0003"}},
         {"1matriz", {}} /* never across two values */,
+        {"botanica", {}},
         {"", {"0001", "0002", "0003", "0004", "0005"}},
     };
     for (const bool compact : {false, true}) {
@@ -277,10 +283,46 @@ TEST_F(PesqlistaTest, SearchIgnoresCaseButNotAccents) {
     }
 }
 
+// The operation list: the description is the one visible column, and its cedillas and tildes
+// are the ones people leave out.
+TEST_F(PesqlistaTest, SearchFindsDescriptionsWrittenWithoutAccents) {
+    TClientDataSet operations;
+    Declare(operations, "IDCTRLACES", 15, "Permissão")->setVisible(false);
+    Declare(operations, "DSCTRLACES", 100, "Descrição");
+    operations.CreateDataSet();
+    for (const char* description : {"Função", "Redução Z", "Devolução Item", "Posição Mesa", "Sangria"}) {
+        operations.Append();
+        operations.FieldByName("DSCTRLACES")->setAsString(QString::fromUtf8(description));
+        operations.FieldByName("IDCTRLACES")->setAsString(QString::fromUtf8(description).left(3).toUpper());
+        operations.Post();
+    }
+    TDataSource source;
+    source.setDataSet(&operations);
+    struct Case {
+        QString text;
+        QStringList shown;
+    };
+    const QList<Case> cases = {
+        {"funcao", {"Função"}},
+        {"FUNÇÃO", {"Função"}},
+        {"cao", {"Função", "Redução Z", "Devolução Item", "Posição Mesa"}},
+        {"reducao z", {"Redução Z"}},
+        {"posiçao", {"Posição Mesa"}},
+        {"SAN", {"Sangria"}},
+    };
+    Pick(source, "IDCTRLACES", "Função", "", [&](const TLookupDialog& lookup) {
+        for (const Case& c : cases) {
+            lookup.Search(c.text);
+            EXPECT_EQ(lookup.Column(1), c.shown) << c.text;
+        }
+        lookup.cancel->click();
+    });
+}
+
 TEST_F(PesqlistaTest, EntryCodesComeCheckedOnlyAsWholeCodes) {
     const QString result = PickFiliais("0003,00012,9999", [](const TLookupDialog& lookup) {
         EXPECT_EQ(lookup.Checked(), QStringList({"0003"}));
-        EXPECT_EQ(lookup.count->text(), "1 selecionado(s)");
+        EXPECT_EQ(lookup.count->text(), "1 de 5 selecionados");
         lookup.ClickCheck(0);
         QTest::mouseClick(lookup.ok, Qt::LeftButton);
     });
@@ -353,7 +395,7 @@ TEST_F(PesqlistaTest, WorksFromTheKeyboardAlone) {
         Press(Qt::Key_Backspace);
         Press(Qt::Key_T, Qt::AltModifier);
         // A mnemonic clicks its button a moment later, as the button shows itself pressed.
-        EXPECT_TRUE(TestSupport::WaitFor([&] { return lookup.count->text() == "2 selecionado(s)"; }));
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return lookup.count->text() == "2 de 13 selecionados"; }));
         Press(Qt::Key_Return);
     });
     EXPECT_EQ(all, "0002001,0002002");
