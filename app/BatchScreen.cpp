@@ -6,31 +6,12 @@
 #include "_mrv/TPesquisaListaDialog.h"
 #include "_rtl/Exceptions.h"
 #include "_vcl/TSaveDialog.h"
+#include "_vcl/TypedKeys.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
-
-namespace {
-
-void SendKey(QWidget* target, int key, const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &release);
-}
-
-// The key that types a character: Qt numbers the keys of Latin-1 characters after their
-// upper-case form.
-int KeyOf(QChar character) {
-    const QChar upper = character.toUpper();
-    return upper.unicode() >= 0x20 && upper.unicode() <= 0xFF ? int(upper.unicode()) : int(Qt::Key_unknown);
-}
-
-} // namespace
 
 TBatchScreen::TBatchScreen(TfrmDadosGerRel& screen)
     : screen_(screen) {}
@@ -85,9 +66,8 @@ QStringList TBatchScreen::ChooseList(const TBatchFilter& filter, const QStringLi
 
 void TBatchScreen::TypeDate(const QString& edit, const QString& text) {
     QLineEdit* line = Control<TDateEditPlus>(edit)->LineEdit();
-    SendKey(line, Qt::Key_Home);
-    for (const QChar character : text)
-        SendKey(line, KeyOf(character), QString(character));
+    TypedKeys::Press(line, Qt::Key_Home);
+    TypedKeys::Type(line, text);
 }
 
 void TBatchScreen::SaveAs(const QString& fileName) {

@@ -6,6 +6,7 @@
 
 #include "_mrv/TBtnPesquisa.h"
 #include "_mrv/TDateEditPlus.h"
+#include "_mrv/TPeriodPresets.h"
 #include "_vcl/SuiteFonts.h"
 
 #include <QToolTip>
@@ -109,4 +110,6 @@ void TfrmLogCtrlAces::DefineLayout() {
         date->SetButtonBitmap(calendarGlyph);
         date->setFont(SuiteFonts::Font(11, false));
     }
+    // The periods asked for most, in the pop-up menu of the dates and of their group.
+    new TPeriodPresets(grbPeriodo, depDePeriodo, depAtePeriodo);
 }

@@ -1,10 +1,15 @@
 #include "TDateEditPlus.h"
 
+#include "_rtl/Clock.h"
+#include "_vcl/TypedKeys.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -67,6 +72,7 @@ TDateEditPlus::TDateEditPlus(QWidget* parent)
     button_->setArrowType(Qt::DownArrow);
     setFocusPolicy(edit_->focusPolicy());
     setFocusProxy(edit_);
+    edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, &TDateEditPlus::UpdateAppearance);
     connect(button_, &QToolButton::clicked, this, &TDateEditPlus::ShowCalendar);
     resize(100, 21);
@@ -102,6 +108,55 @@ QDateTime TDateEditPlus::GetDate() const {
     if (!date.isValid())
         return QDateTime();
     return QDateTime(date, saveTime_ ? QTime::currentTime() : QTime(0, 0));
+}
+
+void TDateEditPlus::TypeDate(const QDate& date) {
+    // From the first place on: the mask takes each digit over the one there, and skips the
+    // separators itself.
+    TypedKeys::Press(edit_, Qt::Key_Home);
+    TypedKeys::Type(edit_, date.toString(QStringLiteral("ddMMyyyy")));
+}
+
+bool TDateEditPlus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::KeyPress && DateKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TDateEditPlus::DateKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if ((key.key() == Qt::Key_Down && modifiers == Qt::AltModifier) ||
+        (key.key() == Qt::Key_F4 && modifiers == Qt::NoModifier)) {
+        ShowCalendar();
+        return true;
+    }
+    // "+" is a shifted key on many keyboards; Ctrl and Alt make other commands of these keys.
+    if (modifiers & ~Qt::ShiftModifier)
+        return false;
+    if (key.key() == Qt::Key_H) {
+        TypeDate(Clock::Today());
+        return true;
+    }
+    int days = 0;
+    int months = 0;
+    if (key.key() == Qt::Key_Plus)
+        days = 1;
+    else if (key.key() == Qt::Key_Minus)
+        days = -1;
+    else if (key.key() == Qt::Key_PageUp)
+        months = 1;
+    else if (key.key() == Qt::Key_PageDown)
+        months = -1;
+    else
+        return false;
+    // A date half typed is the user's to finish: it is not replaced by one made up from it.
+    QDate date = EnteredDate();
+    if (!date.isValid() && !Text().isEmpty())
+        return true;
+    if (!date.isValid())
+        date = Clock::Today();
+    TypeDate(date.addDays(days).addMonths(months));
+    return true;
 }
 
 void TDateEditPlus::SetValidDateColor(const QColor& color) {
@@ -165,15 +220,22 @@ void TDateEditPlus::ShowCalendar() {
     if (!popup_) {
         popup_ = new QFrame(this, Qt::Popup);
         popup_->setFrameShape(QFrame::StyledPanel);
+        popup_->setObjectName(QStringLiteral("calendario"));
         calendar_ = new QCalendarWidget(popup_);
+        auto* today = new QPushButton(QStringLiteral("&Hoje"), popup_);
+        today->setObjectName(QStringLiteral("btnHoje"));
+        today->setAutoDefault(false);
         auto* layout = new QVBoxLayout(popup_);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(0, 0, 0, 4);
+        layout->setSpacing(4);
         layout->addWidget(calendar_);
+        layout->addWidget(today, 0, Qt::AlignHCenter);
         connect(calendar_, &QCalendarWidget::clicked, this, &TDateEditPlus::PickDate);
         connect(calendar_, &QCalendarWidget::activated, this, &TDateEditPlus::PickDate);
+        connect(today, &QPushButton::clicked, this, [this] { PickDate(Clock::Today()); });
     }
     const QDate date = EnteredDate();
-    calendar_->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    calendar_->setSelectedDate(date.isValid() ? date : Clock::Today());
     popup_->adjustSize();
     popup_->move(mapToGlobal(QPoint(0, height())));
     popup_->show();
@@ -182,6 +244,6 @@ void TDateEditPlus::ShowCalendar() {
 
 void TDateEditPlus::PickDate(const QDate& date) {
     popup_->hide();
-    setText(date.toString(dateFormat));
     edit_->setFocus();
+    TypeDate(date);
 }

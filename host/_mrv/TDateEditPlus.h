@@ -10,12 +10,18 @@
 
 class QCalendarWidget;
 class QFrame;
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 
 // A day/month/year date edit: a masked edit (99/99/9999, unfilled places shown as "_") with
 // a drop-down button at its right that opens a calendar. It takes the focus, the tab order
 // and the font as one control does; the focus goes to its edit.
+//
+// Keys for a date without typing it: "h" types today (hoje); "+" and "-" move the date a day,
+// Page Up and Page Down a month, from today while the edit is blank. Alt+Down and F4 open the
+// calendar, whose "Hoje" button picks today. Whatever they put in the edit is typed into it
+// key by key, through the edit's own key handling, as the user's typing is.
 class TDateEditPlus : public QWidget {
     Q_OBJECT
 
@@ -49,10 +55,14 @@ public:
     QPixmap ButtonBitmap() const { return buttonBitmap_; }
     void SetButtonBitmap(const QPixmap& bitmap);
 
+    // Types the date into the edit as the user types one, in place of what it held.
+    void TypeDate(const QDate& date);
+
     QLineEdit* LineEdit() const { return edit_; }
     QSize sizeHint() const override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -60,6 +70,8 @@ private:
     // The date of the text; invalid while the text is not a whole valid date.
     QDate EnteredDate() const;
     void UpdateAppearance();
+    // The keys of the class comment; false for any other key, which the edit takes.
+    bool DateKey(const QKeyEvent& key);
     void ShowCalendar();
     void PickDate(const QDate& date);
 

@@ -2,18 +2,23 @@
 
 #include "_mrv/Consiste.h"
 #include "_mrv/TDateEditPlus.h"
+#include "_rtl/Clock.h"
 #include "_vcl/Events.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A Wednesday, whatever day the tests run on.
+const QDate today(2026, 11, 18);
 
 struct Period : ::testing::Test {
     QGroupBox group{"Período"};
@@ -28,10 +33,12 @@ struct Period : ::testing::Test {
             edit->SetValidDateColor(Qt::blue);
             edit->SetColor(QColor(255, 255, 225));
         }
+        Clock::Fix(QDateTime(today, QTime(9, 30)));
         group.show();
         group.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&group));
     }
+    void TearDown() override { Clock::Fix(QDateTime()); }
 
     void Type(TDateEditPlus* edit, const QString& keys) {
         edit->setFocus();
@@ -154,9 +161,71 @@ TEST_F(Period, ABlankEditOpensTheCalendarOnToday) {
     QTest::mouseClick(DropDown(end), Qt::LeftButton);
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->findChild<QCalendarWidget*>()->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(popup->findChild<QCalendarWidget*>()->selectedDate(), today);
     QTest::keyClick(popup->findChild<QTableView*>(), Qt::Key_Escape);
     EXPECT_TRUE(end->Text().isEmpty());
+}
+
+TEST_F(Period, TheCalendarOpensFromTheKeyboardAndItsTodayButtonPicksToday) {
+    struct Opening {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Opening& opening :
+         {Opening{"Alt+Down", Qt::Key_Down, Qt::AltModifier}, Opening{"F4", Qt::Key_F4, Qt::NoModifier}}) {
+        SCOPED_TRACE(opening.name);
+        start->setText("");
+        Type(start, "01022025");
+        QTest::keyClick(start->LineEdit(), opening.key, opening.modifiers);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->findChild<QCalendarWidget*>()->selectedDate(), QDate(2025, 2, 1));
+        auto* todayButton = popup->findChild<QPushButton*>(QStringLiteral("btnHoje"));
+        ASSERT_NE(todayButton, nullptr);
+        EXPECT_EQ(todayButton->text(), "&Hoje");
+        QTest::mouseClick(todayButton, Qt::LeftButton);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(start->Text(), "18/11/2026");
+        EXPECT_TRUE(start->LineEdit()->hasFocus());
+    }
+}
+
+// The keys for a date without typing it, from the edit as it is (today: Wednesday 18/11/2026).
+TEST_F(Period, KeysMoveTheDateOrTypeToday) {
+    struct Case {
+        const char* before;
+        Qt::Key key;
+        const char* text;
+        QString after;
+    };
+    const Case cases[] = {
+        {"", Qt::Key_H, "h", "18/11/2026"},
+        {"", Qt::Key_H, "H", "18/11/2026"},
+        {"01012000", Qt::Key_H, "h", "18/11/2026"},
+        {"120", Qt::Key_H, "h", "18/11/2026"},
+        {"", Qt::Key_Plus, "+", "19/11/2026"},
+        {"", Qt::Key_Minus, "-", "17/11/2026"},
+        {"", Qt::Key_PageUp, "", "18/12/2026"},
+        {"", Qt::Key_PageDown, "", "18/10/2026"},
+        {"31122026", Qt::Key_Plus, "+", "01/01/2027"},
+        {"01032024", Qt::Key_Minus, "-", "29/02/2024"},
+        {"31012026", Qt::Key_PageUp, "", "28/02/2026"},
+        {"31032024", Qt::Key_PageDown, "", "29/02/2024"},
+        {"15012026", Qt::Key_PageDown, "", "15/12/2025"},
+        // A date half typed, or no date, is left for the user to finish.
+        {"120", Qt::Key_Plus, "+", "12/0_/____"},
+        {"31022024", Qt::Key_PageUp, "", "31/02/2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " + " + QKeySequence(c.key).toString().toStdString());
+        start->setText("");
+        Type(start, c.before);
+        const QString text = QString::fromLatin1(c.text);
+        QTest::sendKeyEvent(QTest::Click, start->LineEdit(), c.key, text,
+                            text == "H" ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(start->EditText(), c.after);
+    }
 }
 
 } // namespace
