@@ -43,11 +43,40 @@ THostMainWindow::THostMainWindow(TPackageLoader& loader, QWidget* parent)
     RebuildScreenMenus();
 }
 
+namespace {
+// The text with an accelerator letter ("&Relatórios"), the first of its letters that no other
+// entry of the same bar or menu has; a text that carries one already keeps it.
+QString WithAccelerator(const QString& text, QString& taken) {
+    const qsizetype marked = text.indexOf(QLatin1Char('&'));
+    if (marked >= 0 && marked + 1 < text.size()) {
+        taken += text.at(marked + 1).toLower();
+        return text;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar letter = text.at(i).toLower();
+        if (letter.isLetterOrNumber() && !taken.contains(letter)) {
+            taken += letter;
+            return text.left(i) + QLatin1Char('&') + text.mid(i);
+        }
+    }
+    return text;
+}
+
+// The accelerator letters that the bar's entries hold.
+QString TakenLetters(const QList<QAction*>& entries) {
+    QString taken;
+    for (const QAction* entry : entries)
+        WithAccelerator(entry->text(), taken);
+    return taken;
+}
+} // namespace
+
 QMenu* THostMainWindow::MenuNamed(const QString& title) {
     for (QMenu* menu : screenMenus_)
-        if (menu->title() == title)
+        if (QString(menu->title()).remove(QLatin1Char('&')) == title)
             return menu;
-    auto* menu = new QMenu(title, this);
+    QString taken = TakenLetters(menuBar()->actions());
+    auto* menu = new QMenu(WithAccelerator(title, taken), this);
     menuBar()->insertMenu(windowMenu_->menuAction(), menu);
     screenMenus_.append(menu);
     return menu;
@@ -59,7 +88,9 @@ void THostMainWindow::RebuildScreenMenus() {
     for (const QString& package : loader_.LoadedPackages()) {
         for (const TScreenEntry& screen : loader_.Description(package).screens) {
             const QString menuTitle = screen.menu.isEmpty() ? QStringLiteral("Telas") : screen.menu;
-            QAction* action = MenuNamed(menuTitle)->addAction(screen.caption);
+            QMenu* menu = MenuNamed(menuTitle);
+            QString taken = TakenLetters(menu->actions());
+            QAction* action = menu->addAction(WithAccelerator(screen.caption, taken));
             action->setObjectName(package + '.' + screen.entryRoutine);
             connect(action, &QAction::triggered, this, [this, package, caption = screen.caption] {
                 EventBoundary::Handle([&] { OpenScreen(package, caption); });

@@ -12,6 +12,8 @@
 #include "_vcl/SuiteFonts.h"
 #include "_vcl/TSaveDialog.h"
 
+#include <QShortcut>
+
 namespace {
 // The base screen's own texts.
 const QStringList baseMessages = {
@@ -23,7 +25,9 @@ const QString csvFilter = QStringLiteral("Planilha CSV (*.csv)");
 const QString xlsxFilter = QStringLiteral("Planilha XLSX (*.xlsx)");
 } // namespace
 
-TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent) : TForm(parent), ui_(new Ui::TfrmDadosGerRel) {
+TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent)
+    : TForm(parent)
+    , ui_(new Ui::TfrmDadosGerRel) {
     ui_->setupUi(this);
     setFont(SuiteFonts::Font());
     SetFormStyle(TFormStyle::fsMDIChild);
@@ -91,24 +95,53 @@ TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent) : TForm(parent), ui_(new Ui::T
     Events::BindClick(sbtPrint, [this](QObject* sender) { sbtPrintClick(sender); });
     Events::BindClick(sbtPreview, [this](QObject* sender) { sbtPreviewClick(sender); });
     Events::BindClick(sbtSalvarComo, [this](QObject* sender) { sbtSalvarComoClick(sender); });
+
+    // The commands from the keyboard, which they are kept out of the keyboard order of: a
+    // shortcut clicks its button, so that a derived screen's checks run as for the mouse. Only
+    // in this screen: another screen of the frame has commands of its own.
+    const struct {
+        QToolButton* command;
+        QKeySequence keys;
+    } shortcuts[] = {{sbtPrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
+                     {sbtPreview, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+                     {sbtSalvarComo, QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto& [command, keys] : shortcuts) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, command, &QAbstractButton::click);
+        command->setToolTip(
+            QStringLiteral("%1 (%2)").arg(command->toolTip(), keys.toString(QKeySequence::PortableText)));
+    }
 }
 
-TfrmDadosGerRel::~TfrmDadosGerRel() { delete ui_; }
+TfrmDadosGerRel::~TfrmDadosGerRel() {
+    delete ui_;
+}
 
-void TfrmDadosGerRel::SetScreenCode(const QString& code) { lblCodTela->setText(code); }
+void TfrmDadosGerRel::SetScreenCode(const QString& code) {
+    lblCodTela->setText(code);
+}
 
 void TfrmDadosGerRel::SetReportCode(const QString& code) {
     lblCodRel->setText(code);
     rpddPadrao->SetReportCode(code);
 }
 
-QString TfrmDadosGerRel::ReportCode() const { return rpddPadrao->ReportCode(); }
+QString TfrmDadosGerRel::ReportCode() const {
+    return rpddPadrao->ReportCode();
+}
 
-void TfrmDadosGerRel::DoCreate() { FormCreate(this); }
+void TfrmDadosGerRel::DoCreate() {
+    FormCreate(this);
+}
 
-void TfrmDadosGerRel::DoActivate() { FormActivate(this); }
+void TfrmDadosGerRel::DoActivate() {
+    FormActivate(this);
+}
 
-void TfrmDadosGerRel::DoClose(TCloseAction& action) { FormClose(this, action); }
+void TfrmDadosGerRel::DoClose(TCloseAction& action) {
+    FormClose(this, action);
+}
 
 void TfrmDadosGerRel::FormCreate(QObject*) {
     cbbReportNames->clear();
@@ -116,7 +149,9 @@ void TfrmDadosGerRel::FormCreate(QObject*) {
     cbbReportNames->setCurrentIndex(cbbReportNames->count() > 0 ? 0 : -1);
 }
 
-void TfrmDadosGerRel::FormActivate(QObject*) { rpddPadrao->SetTitle(Caption()); }
+void TfrmDadosGerRel::FormActivate(QObject*) {
+    rpddPadrao->SetTitle(Caption());
+}
 
 void TfrmDadosGerRel::FormClose(QObject*, TCloseAction& Action) {
     // A closed screen is gone; opening it again builds a new one.
@@ -131,9 +166,13 @@ int TfrmDadosGerRel::ChosenLayout() const {
     return layout;
 }
 
-void TfrmDadosGerRel::sbtPrintClick(QObject*) { rpddPadrao->Print(ChosenLayout(), this); }
+void TfrmDadosGerRel::sbtPrintClick(QObject*) {
+    rpddPadrao->Print(ChosenLayout(), this);
+}
 
-void TfrmDadosGerRel::sbtPreviewClick(QObject*) { rpddPadrao->Preview(ChosenLayout(), this); }
+void TfrmDadosGerRel::sbtPreviewClick(QObject*) {
+    rpddPadrao->Preview(ChosenLayout(), this);
+}
 
 void TfrmDadosGerRel::sbtSalvarComoClick(QObject*) {
     const int layout = ChosenLayout();

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 
 namespace {
 // The glyph with every pixel of the picture's transparent colour made see-through.
@@ -34,6 +35,29 @@ void TBtnPesquisa::SetGlyph(const QPixmap& glyph) {
 void TBtnPesquisa::SetNumGlyphs(int count) {
     numGlyphs_ = qBound(1, count, 2);
     UpdateIcon();
+}
+
+void TBtnPesquisa::SetAssociate(QRadioButton* associate) {
+    if (associate_)
+        associate_->removeEventFilter(this);
+    associate_ = associate;
+    if (associate_)
+        associate_->installEventFilter(this);
+}
+
+bool TBtnPesquisa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == associate_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool lookupKey =
+            key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // A disabled group disables the button with it.
+        if (lookupKey && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            associate_->isChecked() && isEnabled()) {
+            click();
+            return true;
+        }
+    }
+    return QToolButton::eventFilter(watched, event);
 }
 
 void TBtnPesquisa::SetShowHint(bool showHint) {

@@ -9,7 +9,9 @@
 #include <QToolButton>
 
 // The lookup button beside a filter's list choice: a flat picture button that never takes
-// the keyboard focus, so pressing it leaves the focus where the user was typing.
+// the keyboard focus, so pressing it leaves the focus where the user was typing. From the
+// keyboard it is pressed on its associate: F2 or Enter on the associate while it is checked
+// press the button as a click does, when the button can be pressed.
 class TBtnPesquisa : public QToolButton {
     Q_OBJECT
 
@@ -32,9 +34,10 @@ public:
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool showHint);
 
-    // Lookup settings kept for the screens that read them; the button itself ignores them.
+    // The choice whose keys press the button.
     QRadioButton* Associate() const { return associate_; }
-    void SetAssociate(QRadioButton* associate) { associate_ = associate; }
+    void SetAssociate(QRadioButton* associate);
+    // Lookup settings kept for the screens that read them; the button itself ignores them.
     QString Title() const { return title_; }
     void SetTitle(const QString& title) { title_ = title; }
     TDataSource* DataSource() const { return dataSource_; }
@@ -44,6 +47,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateIcon();

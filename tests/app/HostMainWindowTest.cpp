@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,11 +21,16 @@
 
 namespace {
 
+// The entry as the user reads it, its accelerator letter aside.
+QString Shown(const QAction* action) {
+    return QString(action->text()).remove(QLatin1Char('&'));
+}
+
 QAction* findAction(QMenuBar* bar, const QString& menu, const QString& entry) {
     for (QAction* menuAction : bar->actions())
-        if (menuAction->menu() && menuAction->text() == menu)
+        if (menuAction->menu() && Shown(menuAction) == menu)
             for (QAction* action : menuAction->menu()->actions())
-                if (action->text() == entry)
+                if (Shown(action) == entry)
                     return action;
     return nullptr;
 }
@@ -48,6 +54,23 @@ TEST_F(MainWindow, MenuEntryOfAScreenCallsThePackagesEntryRoutine) {
     entry->trigger();
     entry->trigger();
     EXPECT_EQ(TestTrace::Log(), QStringList({"IniProc TstScreen", "IniProc TstScreen"}));
+}
+
+// Every menu and every entry of a screen is reached with Alt and a letter of its own.
+TEST_F(MainWindow, MenusAndScreensCarryAcceleratorLettersOfTheirOwn) {
+    QStringList menus;
+    for (QAction* menu : window.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, QStringList({"&Arquivo", "&Relatórios", "&Janela", "Aj&uda"}));
+    QAction* reports = window.menuBar()->actions().at(1);
+    QSet<QKeySequence> letters;
+    for (QAction* entry : reports->menu()->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+        EXPECT_FALSE(letter.isEmpty()) << entry->text();
+        EXPECT_FALSE(letters.contains(letter)) << entry->text();
+        letters.insert(letter);
+    }
+    EXPECT_EQ(reports->menu()->actions().first()->text(), "&Tela de TstScreen");
 }
 
 TEST_F(MainWindow, LoadProblemsAreShownOnceWithoutStoppingTheHost) {

@@ -37,9 +37,9 @@ void HostWithModule::TearDown() {
 
 QAction* HostWithModule::screenEntry() {
     for (QAction* menu : window->menuBar()->actions())
-        if (menu->menu() && menu->text() == "Relatórios")
+        if (menu->menu() && menu->text() == "&Relatórios")
             for (QAction* entry : menu->menu()->actions())
-                if (entry->text() == "Log Controle de Acesso")
+                if (entry->text() == "&Log Controle de Acesso")
                     return entry;
     return nullptr;
 }
