@@ -6,6 +6,7 @@
 #include "_qr/ReportProgress.h"
 #include "_rtl/Exceptions.h"
 #include "_vcl/SuiteFonts.h"
+#include "lookups/OperationCodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,13 +31,13 @@ const QDate pageRowsDay(2021, 1, 1);
 constexpr int pageRows = 120;
 const QDate emptyDay(2018, 1, 1);
 
-const QStringList operationCodes = {
-    "TRO_OPE",         "DEV_ITE", "CAN_CUP", "CAN_ULT", "CAN_GEN", "CAN_MES", "CON_SAL", "CUP_DES",
-    "PRO_COM",         "CON_PRE", "REL_FIS", "ADM_TEF", "SAN_CXA", "SUP_CXA", "LEI_X",   "RED_Z",
-    "ABR_GAV",         "OBS_PED", "FEC_CXA", "BLO_CXA", "LIB_MES", "RET_CON", "RET_COV", "RET_TAX",
-    "AGR_MES",         "CAN_AGR", "TRA_MES", "TRA_PRO", "REL_PRO", "PES_PRO", "IMP_TAB", "POS_MES",
-    "RES_MES",         "ALT_PES", "PAR_CNT", "ABE_CXA", "MUL_PRO", "TRO_MER", "CUP_ACR", "TRA_SAL_DEV_SAL",
-    "BLO_PRO_DBQ_PRO", "REI_VEN", "BLO_DIS", "MEN_PRO", "SEL_CLI", "DES_GEN"};
+// The point of sale's codes, as the module logs them.
+const QStringList logCodes = [] {
+    QStringList codes;
+    for (const char* code : operationCodes)
+        codes << QString::fromLatin1(code);
+    return codes;
+}();
 
 // Texts that a PDF gets wrong when it is careless: accents and the euro, quotes, the parentheses
 // and backslashes that close and escape PDF strings (and the glyph numbers of "E", "F", "y", "*",
@@ -83,15 +84,15 @@ void WriteLog(const QString& path) {
         for (const auto& texts : hardTexts) {
             const QString when = QDateTime(hardTextsDay, QTime(8, row)).toString("yyyy-MM-dd HH:mm:ss");
             Exec(query, insert,
-                 {"0099", "001", operationCodes[row % operationCodes.size()], when, "10", texts[0], "90",
-                  texts[1], texts[2]});
+                 {"0099", "001", logCodes[row % logCodes.size()], when, "10", texts[0], "90", texts[1],
+                  texts[2]});
             ++row;
         }
         for (int day = 0; day < pageRows; ++day) {
             const QString when =
                 QDateTime(pageRowsDay.addDays(day), QTime(9, 30)).toString("yyyy-MM-dd HH:mm:ss");
             Exec(query, insert,
-                 {"0001", "001", operationCodes[day % operationCodes.size()], when, "11",
+                 {"0001", "001", logCodes[day % logCodes.size()], when, "11",
                   QStringLiteral("Operador %1").arg(day), QVariant(), QVariant(),
                   day % 2 ? QVariant(QStringLiteral("Conferido")) : QVariant()});
         }
@@ -144,8 +145,8 @@ protected:
         TMessages catalogue;
         catalogue.LoadFromFile(QStringLiteral(RETAGUARDA_CATALOGUE));
         QHash<QString, QString> descriptions;
-        for (qsizetype i = 0; i < operationCodes.size(); ++i)
-            descriptions.insert(operationCodes[i], catalogue.Msg(QStringLiteral("MSG%1").arg(i + 1)));
+        for (qsizetype i = 0; i < logCodes.size(); ++i)
+            descriptions.insert(logCodes[i], catalogue.Msg(QStringLiteral("MSG%1").arg(i + 1)));
         runner.SetLookupValues("DSCTRLACES", descriptions);
         runner.SetTitle("Log Controle de Acesso");
         runner.SetHeadingLines({"Período: (todos) \\ “ação” €", "Filial: todas"});
