@@ -18,7 +18,16 @@ configure=(-S "$RETAGUARDA_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 [[ -f "$build/CMakeCache.txt" ]] || configure+=(-G Ninja)
 
 # Also for the test programs that the build runs to list their tests.
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+# intercept_tls_get_addr=0: up to GCC 13 the runtime's __tls_get_addr hook takes a block of
+# thread-local data of a library opened with dlopen (the Firebird client, Qt's plug-ins) that
+# glibc's malloc put 16 bytes into a page for one with the header of glibc 2.19 to 2.24, and
+# records the two words in front of it as the block's start and size; the leak check at exit
+# then scans that made-up range and its tracer dies ("Tracer caught signal 11", "LeakSanitizer
+# has encountered a fatal error") after the test has passed (google/sanitizers#1322; GCC 14
+# looks the block up in its allocator instead). Without the hook nothing is lost: glibc
+# allocates such blocks on the heap, and the leak check reaches them from the thread's own
+# table of them. tests/tools/SanitizedRunTest.cpp holds both.
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$RETAGUARDA_TOOLS/sanitizer-suppressions.txt:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
