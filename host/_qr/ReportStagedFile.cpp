@@ -1,6 +1,7 @@
 #include "ReportStagedFile.h"
 
 #include "_rtl/Exceptions.h"
+#include "_rtl/SystemReason.h"
 
 #include <QFileInfo>
 
@@ -60,5 +61,6 @@ void TReportStagedFile::Commit() {
 }
 
 void TReportStagedFile::Refuse(const QString& reason) const {
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(fileName_, reason));
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                        .arg(fileName_, SystemReason::Described(reason)));
 }

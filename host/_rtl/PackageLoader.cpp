@@ -52,6 +52,20 @@ QFunctionPointer resolveOwn(QLibrary& library, const char* routine) {
     const QString definedIn = QFileInfo(QString::fromLocal8Bit(where.dli_fname)).canonicalFilePath();
     return definedIn == QFileInfo(library.fileName()).canonicalFilePath() ? pointer : nullptr;
 }
+
+// The dynamic linker's own reason out of what QLibrary says, which wraps it in Qt's words (in
+// English until Qt's translation is installed): "Cannot load library FILE: (FILE: REASON)".
+QString loaderReason(const QString& libraryError, const QString& file) {
+    static const QRegularExpression inParentheses(QStringLiteral("\\((.+)\\)\\s*$"));
+    const QRegularExpressionMatch match = inParentheses.match(libraryError);
+    if (!match.hasMatch())
+        return libraryError;
+    QString reason = match.captured(1).trimmed();
+    const QString namedFile = file + QStringLiteral(": ");
+    if (reason.startsWith(namedFile))
+        reason.remove(0, namedFile.size());
+    return reason;
+}
 } // namespace
 
 TPackageLoader::TPackageLoader(QStringList folders)
@@ -102,8 +116,9 @@ std::unique_ptr<QLibrary> TPackageLoader::Open(const QString& name, const QStrin
         if (match.hasMatch())
             throw Exception(QStringLiteral("O pacote %1 requer o pacote %2, que não foi encontrado.")
                                 .arg(quoted(name), quoted(match.captured(1))));
-        throw Exception(
-            QStringLiteral("Não foi possível abrir o pacote %1 (%2): %3").arg(quoted(name), file, reason));
+        throw Exception(QStringLiteral("Não foi possível abrir o pacote %1 (%2): o arquivo não pôde ser "
+                                       "carregado como biblioteca (%3)")
+                            .arg(quoted(name), file, loaderReason(reason, file)));
     }
     return library;
 }

@@ -63,7 +63,10 @@ TEST_F(HostCommand, PackagesListsEachPackageWithItsRequirementsInOrder) {
                     listing.out.startsWith(package))
             << package;
     // A file that is no package is named, and the listing goes on.
-    EXPECT_TRUE(listing.err.contains("Não foi possível abrir o pacote \"TstBroken\"")) << listing.err;
+    EXPECT_TRUE(listing.err.contains("Não foi possível abrir o pacote \"TstBroken\" (" TEST_PACKAGES_DIR
+                                     "/TstBroken.so): o arquivo não pôde ser carregado como biblioteca (file "
+                                     "too short)\n"))
+        << listing.err;
     // Describing runs nothing of the packages.
     EXPECT_FALSE(listing.out.contains("init "));
 }

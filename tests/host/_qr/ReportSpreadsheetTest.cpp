@@ -8,9 +8,12 @@
 #include "_qr/ReportXlsxWriter.h"
 #include "_rtl/Exceptions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -190,6 +193,18 @@ TEST_F(QrSpreadsheet, FailedXlsxLeavesTheOldFile) {
             << message;
     }
     EXPECT_TRUE(FilesIn(PathIn("pasta.xlsx")).isEmpty());
+
+    // A folder that takes the file's name while the file is written: the system's reason, in our
+    // words before it, and the folder as it was.
+    TReportStagedFile staged(PathIn("tomado.xlsx"));
+    WriteBytes(staged.StagingPath(), "novo");
+    ASSERT_TRUE(QDir().mkpath(PathIn("tomado.xlsx/dentro")));
+    const QString taken = FailureOf([&] { staged.Commit(); });
+    EXPECT_EQ(taken, QStringLiteral("Não foi possível gravar o arquivo \"%1\": o caminho é uma pasta, não um "
+                                    "arquivo (%2).")
+                         .arg(PathIn("tomado.xlsx"), QString::fromLocal8Bit(std::strerror(EISDIR))));
+    EXPECT_EQ(QDir(PathIn("tomado.xlsx")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"dentro"});
 }
 
 // The texts that a spreadsheet would run as formulas open as texts; numbers keep their sign.

@@ -51,8 +51,11 @@ TEST_F(Loader, RefusesBrokenPackagesByNameWhileTheOthersLoad) {
     EXPECT_EQ(byPackage["TstNeedsGhost"],
               "O pacote \"TstNeedsGhost\" requer o pacote \"TstGhost\", que não foi encontrado.");
     EXPECT_EQ(byPackage["TstNoFinalize"], "O pacote \"TstNoFinalize\" não exporta a rotina \"Finalize\".");
-    EXPECT_TRUE(byPackage["TstBroken"].startsWith("Não foi possível abrir o pacote \"TstBroken\""))
-        << byPackage["TstBroken"].toStdString();
+    // The dynamic linker's reason, without Qt's words around it.
+    EXPECT_EQ(byPackage["TstBroken"],
+              "Não foi possível abrir o pacote \"TstBroken\" (" TEST_PACKAGES_DIR
+              "/TstBroken.so): o arquivo não pôde ser carregado como biblioteca (file "
+              "too short)");
 
     EXPECT_EQ(loader.LoadedPackages(),
               QStringList({"TstAlpha", "TstBase", "TstMiddle", "TstResource", "TstScreen", "TstTop"}));
