@@ -2,11 +2,15 @@
 # A MariaDB server of our own for the tests, in its Oracle mode (--sql-mode=ORACLE), on
 # 127.0.0.1 and a free port, with a data folder of its own made by mariadb-install-db; the
 # machine's MariaDB service is never used.
-#   tools/mariadb-server.sh start FOLDER   makes FOLDER/data, starts the server and prints the
+#   tools/mariadb-server.sh start FOLDER [PORT]
+#                                          makes FOLDER/data, starts the server and prints the
 #                                          lines MARIADB_TEST_PORT=... and MARIADB_TEST_PID=...;
 #                                          the tests' user, MARIADB_TEST_USER (default
 #                                          retaguarda), is given the password taken from
-#                                          MARIADB_TEST_PASSWORD and every right on the server
+#                                          MARIADB_TEST_PASSWORD and every right on the server.
+#                                          With PORT, on a FOLDER it ran on before: the same
+#                                          server started again where its clients expect it,
+#                                          with its databases and users
 #   tools/mariadb-server.sh stop PID       stops the server with that process id
 set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
@@ -40,28 +44,35 @@ SQL
 }
 
 start() {
-    local folder="$1"
+    local folder="$1" port="${2:-}"
     [[ -n "${MARIADB_TEST_PASSWORD:-}" ]] || die "defina MARIADB_TEST_PASSWORD com a senha do usuário dos testes."
     mkdir -p "$folder"
     folder="$(cd "$folder" && pwd)"
-    local user
+    local user again=false
     user="$(id -un)"
-    mariadb-install-db --no-defaults --user="$user" --datadir="$folder/data" \
-        --auth-root-authentication-method=socket --skip-test-db >"$folder/install.log" 2>&1 ||
-        {
-            cat "$folder/install.log" >&2
-            die "mariadb-install-db não criou a pasta de dados em $folder/data."
-        }
-    local port socket="$folder/mariadb.sock"
-    # A port the system has just handed out and taken back is free for the server.
-    port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    if [[ -n "$port" ]]; then
+        [[ "$port" =~ ^[0-9]+$ ]] || die "porta inválida: $port"
+        [[ -d "$folder/data/mysql" ]] || die "não há servidor anterior em $folder para iniciar de novo."
+        again=true
+    else
+        mariadb-install-db --no-defaults --user="$user" --datadir="$folder/data" \
+            --auth-root-authentication-method=socket --skip-test-db >"$folder/install.log" 2>&1 ||
+            {
+                cat "$folder/install.log" >&2
+                die "mariadb-install-db não criou a pasta de dados em $folder/data."
+            }
+        # A port the system has just handed out and taken back is free for the server.
+        port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    fi
+    local socket="$folder/mariadb.sock"
     setsid /usr/sbin/mariadbd --no-defaults --user="$user" --datadir="$folder/data" \
         --socket="$socket" --pid-file="$folder/mariadb.pid" --log-error="$folder/server.log" \
         --bind-address=127.0.0.1 --port="$port" --skip-name-resolve --skip-log-bin \
         --sql-mode=ORACLE --character-set-server=utf8mb4 --collation-server=utf8mb4_bin \
         --innodb-buffer-pool-size=32M >/dev/null 2>&1 </dev/null &
     local pid=$!
-    if ! wait_for_socket "$socket" "$pid" || ! create_test_user "$socket" "${MARIADB_TEST_USER:-retaguarda}"; then
+    if ! wait_for_socket "$socket" "$pid" ||
+        { ! $again && ! create_test_user "$socket" "${MARIADB_TEST_USER:-retaguarda}"; }; then
         stop "$pid"
         cat "$folder/server.log" >&2 || true
         die "o servidor MariaDB não começou a atender na porta $port."
@@ -78,7 +89,7 @@ stop() {
 }
 
 case "${1:-}" in
-start) (($# == 2)) || die "uso: $(basename "$0") start PASTA"; start "$2" ;;
+start) (($# == 2 || $# == 3)) || die "uso: $(basename "$0") start PASTA [PORTA]"; start "$2" "${3:-}" ;;
 stop) (($# == 2)) || die "uso: $(basename "$0") stop PID"; stop "$2" ;;
-*) die "uso: $(basename "$0") start PASTA | stop PID" ;;
+*) die "uso: $(basename "$0") start PASTA [PORTA] | stop PID" ;;
 esac

@@ -110,7 +110,11 @@ TEngineDatabase::TEngineDatabase(TEngineKind kind)
 }
 
 TEngineDatabase::~TEngineDatabase() {
-    StopServer();
+    // A server of its own takes its databases with its folder.
+    if (ownServer_) {
+        StopServer();
+        return;
+    }
     if (kind_ == TEngineKind::MariaDB && !settingsPath_.isEmpty())
         ExecuteOn(QString(), {QStringLiteral("DROP DATABASE IF EXISTS ") + mariaDatabase_});
 }
@@ -263,6 +267,7 @@ void TEngineDatabase::WriteSettings() {
 
 void TEngineDatabase::UseOwnServer(const QString& password) {
     password_ = password;
+    ownServer_ = true;
     StartOwnServer(QString());
 }
 
@@ -271,21 +276,27 @@ void TEngineDatabase::StartServerAgain() {
     StartOwnServer(port_);
 }
 
+QString TEngineDatabase::ServerScript() const {
+    return Tool(kind_ == TEngineKind::MariaDB ? "mariadb-server.sh" : "firebird-server.sh");
+}
+
 void TEngineDatabase::StartOwnServer(const QString& port) {
+    const QString prefix =
+        kind_ == TEngineKind::MariaDB ? QStringLiteral("MARIADB") : QStringLiteral("FIREBIRD");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FIREBIRD_TEST_PASSWORD"), password_);
-    QStringList arguments = {Tool("firebird-server.sh"), QStringLiteral("start"), folder_.filePath("server")};
+    environment.insert(prefix + QStringLiteral("_TEST_PASSWORD"), password_);
+    QStringList arguments = {ServerScript(), QStringLiteral("start"), folder_.filePath("server")};
     if (!port.isEmpty())
         arguments << port;
     const QString started = Run(QStringLiteral("bash"), arguments, QString(), environment);
-    port_ = ValueOf(started, QStringLiteral("FIREBIRD_TEST_PORT"));
-    ownServerPid_ = ValueOf(started, QStringLiteral("FIREBIRD_TEST_PID"));
+    port_ = ValueOf(started, prefix + QStringLiteral("_TEST_PORT"));
+    ownServerPid_ = ValueOf(started, prefix + QStringLiteral("_TEST_PID"));
     ASSERT_FALSE(port_.isEmpty()) << started.toStdString();
 }
 
 void TEngineDatabase::StopServer() {
     if (ownServerPid_.isEmpty())
         return;
-    Run(QStringLiteral("bash"), {Tool("firebird-server.sh"), QStringLiteral("stop"), ownServerPid_});
+    Run(QStringLiteral("bash"), {ServerScript(), QStringLiteral("stop"), ownServerPid_});
     ownServerPid_.clear();
 }

@@ -47,8 +47,9 @@ public:
     QString DatabasePath() const;
     TEngineKind Kind() const { return kind_; }
 
-    // The server variant on a server of its own, started here and stopped by StopServer;
-    // StartServerAgain starts it again on the same port, with the same databases and users.
+    // A server variant (Firebird's or MariaDB's) on a server of its own, started here and
+    // stopped by StopServer; StartServerAgain starts it again on the same port, with the same
+    // databases and users.
     void UseOwnServer(const QString& password);
     void StopServer();
     void StartServerAgain();
@@ -64,6 +65,7 @@ private:
                    QVariantList* values = nullptr);
     void WriteSettings();
     void StartOwnServer(const QString& port);
+    QString ServerScript() const;
 
     TEngineKind kind_;
     QTemporaryDir folder_;
@@ -72,4 +74,5 @@ private:
     QString port_;
     QString mariaDatabase_;
     QString ownServerPid_;
+    bool ownServer_ = false;
 };

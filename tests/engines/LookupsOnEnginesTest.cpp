@@ -162,15 +162,21 @@ INSTANTIATE_TEST_SUITE_P(Engines, EngineLookups,
                          [](const auto& info) { return EngineName(info.param).toStdString(); });
 
 // A server of its own, stopped while the screen is open.
-struct StoppedServer : LogScreen {
-    TEngineDatabase database{TEngineKind::FirebirdServer};
+struct StoppedServer : LogScreen, ::testing::WithParamInterface<TEngineKind> {
+    TEngineDatabase database{GetParam()};
     TdtmDBGeral dataModule;
     const QString password = QUuid::createUuid().toString(QUuid::Id128);
 
     void SetUp() override {
         QString why;
-        REQUIRE_OR_SKIP(TEngineDatabase::Available(TEngineKind::FirebirdEmbedded, &why), why);
-        TEngineDatabase::UsePrivateFirebirdRoot();
+        // A Firebird server of its own needs what an embedded database needs; a MariaDB one, the
+        // server programs and the driver that the run's MariaDB server needs.
+        REQUIRE_OR_SKIP(
+            TEngineDatabase::Available(
+                GetParam() == TEngineKind::FirebirdServer ? TEngineKind::FirebirdEmbedded : GetParam(), &why),
+            why);
+        if (GetParam() == TEngineKind::FirebirdServer)
+            TEngineDatabase::UsePrivateFirebirdRoot();
         database.UseOwnServer(password);
         database.Create(fixture);
         THostSettings::SetPath(database.SettingsPath());
@@ -204,7 +210,7 @@ QStringList ListedByBranchLookup(TfrmLogCtrlAces* screen, MessageBoxWatch* watch
     return listed;
 }
 
-TEST_F(StoppedServer, AServerRestartedBetweenLookupsIsConnectedToAgainAndOneThatIsDownIsSaidSo) {
+TEST_P(StoppedServer, AServerRestartedBetweenLookupsIsConnectedToAgainAndOneThatIsDownIsSaidSo) {
     const QStringList branches = {"0001", "0002", "0003", "0004"};
     LogScreenTest::Pick(screen->rbtListaFilial);
     Cli_acl47100::stFilial = "0001";
@@ -222,9 +228,10 @@ TEST_F(StoppedServer, AServerRestartedBetweenLookupsIsConnectedToAgainAndOneThat
     // choice stays as it was.
     database.StopServer();
     const QString notAnswering =
-        QStringLiteral("O servidor do banco de dados (Firebird em 127.0.0.1, porta %1) não está respondendo. "
+        QStringLiteral("O servidor do banco de dados (%1 em 127.0.0.1, porta %2) não está respondendo. "
                        "Tente de novo daqui a pouco")
-            .arg(database.Port());
+            .arg(GetParam() == TEngineKind::MariaDB ? QStringLiteral("MariaDB") : QStringLiteral("Firebird"),
+                 database.Port());
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         watch = MessageBoxWatch();
@@ -241,6 +248,12 @@ TEST_F(StoppedServer, AServerRestartedBetweenLookupsIsConnectedToAgainAndOneThat
     watch = MessageBoxWatch();
     EXPECT_EQ(ListedByBranchLookup(screen, &watch), branches);
     EXPECT_EQ(watch.count, 0) << watch.text;
+    // Connected again, the MariaDB server is still spoken to in its Oracle mode.
+    EXPECT_EQ(SqlCommand::Dialect(), EngineDialect(GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, StoppedServer,
+                         ::testing::Values(TEngineKind::FirebirdServer, TEngineKind::MariaDB),
+                         [](const auto& info) { return EngineName(info.param).toStdString(); });
 
 } // namespace
