@@ -19,6 +19,44 @@ namespace {
 const QString defaultCountLabel = QStringLiteral("Registros no grupo");
 const QString defaultTotalLabel = QStringLiteral("Total de registros");
 
+// What is wrong with a layout's JSON, in our words: Qt's are English where its translation is
+// not installed, as in the batch run.
+QString JsonProblem(QJsonParseError::ParseError error) {
+    switch (error) {
+    case QJsonParseError::NoError:
+        break;
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("falta fechar um objeto com }");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("falta o : entre um nome e o seu valor");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("falta fechar uma lista com ]");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("falta a vírgula entre dois valores");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("há um valor que não é texto, número, true, false, null, objeto nem lista");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("o arquivo termina no meio de um número");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("há um número mal escrito");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("há uma sequência com \\ que não é válida num texto");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("há um texto que não está em UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("falta fechar um texto com aspas");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("o arquivo não tem um objeto nem uma lista");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("há objetos e listas uns dentro dos outros em níveis demais");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("o arquivo é grande demais");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("há algo depois do fim do objeto");
+    }
+    return QStringLiteral("o JSON não é válido");
+}
+
 // Turns one file's JSON into a layout; every refusal names the file.
 class TLayoutParser {
 public:
@@ -29,8 +67,9 @@ public:
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError)
-            Refuse(
-                QStringLiteral("JSON inválido na posição %1: %2").arg(error.offset).arg(error.errorString()));
+            Refuse(QStringLiteral("JSON inválido na posição %1: %2")
+                       .arg(error.offset)
+                       .arg(JsonProblem(error.error)));
         if (!document.isObject())
             Refuse(QStringLiteral("o layout deve ser um objeto JSON"));
         const QJsonObject root = document.object();

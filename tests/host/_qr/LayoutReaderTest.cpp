@@ -110,7 +110,10 @@ TEST_F(QrLayoutReader, BrokenLayoutIsNamedInTheError) {
         const char* json;
         const char* reason;
     } cases[] = {
-        {R"({"name": "X", "query": {"default": "SELECT 1"}, "columns": [{"field": "A"})", "JSON inválido"},
+        // In our words, not Qt's.
+        {R"({"name": "X", "query": {"default": "SELECT 1"}, "columns": [{"field": "A"})",
+         "JSON inválido na posição 74: falta fechar uma lista com ]"},
+        {R"({"name" "X"})", "JSON inválido na posição 9: falta o : entre um nome e o seu valor"},
         {R"(["não é objeto"])", "objeto"},
         {R"({"query": {"default": "SELECT 1"}, "columns": [{"field": "A"}]})", "\"name\""},
         {R"({"name": "X", "columns": [{"field": "A"}]})", "\"query\""},
