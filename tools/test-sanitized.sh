@@ -32,6 +32,29 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$RETAGUARDA_TOOLS/sanitizer-suppressions.txt:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
+# RETAGUARDA_SANITIZED_TESTS=REGEX runs only the tests whose names match (. for all of them).
+# Unset, on a machine of two processors or fewer, where the CI run must still end within the
+# hour, the run takes the tests that matter most here: every test program of the suite's
+# packages (_rtl, _vcl, _db, _ger, _qr, _mrv, _frm), of the module's package, screen and lookups,
+# of the program's own ends (its commands, signals and refusals) and of the engines used in the
+# process, where the sanitizers have found what they found. Left out are the report screen's
+# end-to-end tests, the batch run's comparisons with the screen, the layouts' checks, the desktop
+# variants and the runs under Xvfb: they go over the same code along longer paths and take half
+# of the time; the first half of the CI run has run them all.
+selection=()
+if [[ -n "${RETAGUARDA_SANITIZED_TESTS:-}" ]]; then
+    selection=(-R "$RETAGUARDA_SANITIZED_TESTS")
+elif (($(nproc) <= 2)); then
+    most_telling=(RtlTests VclTests DbDataSetTest DbParamsTest GerTests QrTests MrvComponentsTests
+        MrvLookupTests MrvQueryTests FrmTests ModuleTests PackageUnloadTests ScreenTests AclLookupsTests
+        AppTests AclEngineLookupsTests AclEngineProgramTests SanitizedRunTests)
+    selection=(-L "^($(
+        IFS='|'
+        echo "${most_telling[*]}"
+    ))\$")
+    echo "test-sanitized: $(nproc) processador(es): só os testes de ${most_telling[*]}."
+fi
+
 cmake "${configure[@]}"
 cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" ${RETAGUARDA_SANITIZED_TESTS:+-R "$RETAGUARDA_SANITIZED_TESTS"}
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" "${selection[@]}"
