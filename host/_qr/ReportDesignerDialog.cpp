@@ -11,6 +11,7 @@
 #include "ReportXlsxWriter.h"
 #include "_ger/DBGeral.h"
 #include "_ger/SqlCommand.h"
+#include "_rtl/Clock.h"
 #include "_rtl/Exceptions.h"
 
 #include <QFileInfo>
@@ -84,6 +85,11 @@ TReportHeading TReportDesignerDialog::HeadingOf(const TReportLayout& layout) con
     // Made-up data must never pass for real figures, on paper least of all.
     if (dtmDBGeral && dtmDBGeral->IsDemonstration())
         heading.lines.prepend(TdtmDBGeral::DemonstrationMarking());
+    // A printed report is read long after it was made: it tells when, as of which data.
+    heading.issued = Clock::Now();
+    heading.lines << QStringLiteral("Emitido em %1 às %2")
+                         .arg(heading.issued.toString(QStringLiteral("dd/MM/yyyy")),
+                              heading.issued.toString(QStringLiteral("HH:mm")));
     return heading;
 }
 
@@ -149,8 +155,9 @@ void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintD
 void TReportDesignerDialog::WritePdf(const TReportLayout& layout, const QString& fileName,
                                      const QPageLayout& page) {
     TReportFile file(fileName);
-    const TPdfDocumentInfo info{HeadingOf(layout).titles.join(QStringLiteral(" - ")),
-                                QStringLiteral("Retaguarda"), QDateTime::currentDateTime()};
+    const TReportHeading heading = HeadingOf(layout);
+    const TPdfDocumentInfo info{heading.titles.join(QStringLiteral(" - ")), QStringLiteral("Retaguarda"),
+                                heading.issued};
     if (pdfOutput_ == TPdfOutput::Direct && TReportPdfCanvas::Embeds(TReportPagePainter::Fonts(), page)) {
         PaintPages(layout, [&] { return std::make_unique<TReportPdfCanvas>(file.Device(), page, info); });
     } else {

@@ -27,7 +27,7 @@ struct TReportColumn {
 // Rows that follow each other with the same value of `field` form a group; the query orders
 // them. `heading` is printed above each group with every {FIELD} replaced by that field's value
 // in the group's first row; a part between [ and ] is printed only when one of its fields has
-// a value, so that "Filial {CDFILIAL}[ - {NMFILIAL}]" reads well for a branch without a name.
+// a value, so that "Filial {CDFILIAL}[ – {NMFILIAL}]" reads well for a branch without a name.
 // `countLabel` introduces the group's row count below it.
 struct TReportGroup {
     QString field;

@@ -27,7 +27,7 @@
 //     ],                                    (default 2); none: after the value's own type
 //     "group": {                            optional: rows with the same value of "field",
 //       "field": "CDFILIAL",                which the query orders, form a group
-//       "heading": "Filial {CDFILIAL}[ - {NMFILIAL}]",  above each group; {FIELD} is replaced
+//       "heading": "Filial {CDFILIAL}[ – {NMFILIAL}]",  above each group; {FIELD} is replaced
 //                                           by the group's value, a part in [ ] is left out
 //                                           when none of its fields has a value
 //       "count": "Registros da filial" },   labels the group's row count

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintEngine>
+#include <QTextLayout>
 
 namespace {
 
@@ -38,6 +39,16 @@ double Aligned(double x, double room, double advance, Qt::Alignment alignment) {
     if (alignment & Qt::AlignHCenter)
         return x + (room - advance) / 2;
     return x;
+}
+
+// A stretch of a line's glyphs, as a line of its own.
+void CopyGlyphs(const TGlyphLine& from, qsizetype start, qsizetype length, TGlyphLine& to) {
+    to.glyphs = from.glyphs.mid(start, length);
+    to.advances = from.advances.mid(start, length);
+    to.steps = from.steps.mid(start, length);
+    to.width = 0;
+    for (const double advance : std::as_const(to.advances))
+        to.width += advance;
 }
 
 } // namespace
@@ -112,28 +123,37 @@ void TReportPagePainter::LayOutColumns(const TReportLayout& layout) {
 
 void TReportPagePainter::Paint(const TReportLayout& layout, TReportRowQueue& rows) {
     LayOutColumns(layout);
+    cells_.resize(columns_.size());
+    grouped_ = layout.Grouped();
     bodyBottom_ = device_.height() - text_.lineHeight - Millimetres(gapMm);
     page_ = 1;
     StartPage();
 
-    const int columnCount = int(columns_.size());
     int count = 0;
     int groupCount = 0;
     QList<TRowTexts> block;
     while (rows.Take(block)) {
         for (const TRowTexts& row : std::as_const(block)) {
+            const int lines = LayRow(row.cells);
+            const double height = lines * text_.lineHeight;
+            // A row taller than a page cannot move whole: its lines go on over the pages.
+            const bool wholeOnAPage = height <= BodyHeight();
             if (row.opensGroup) {
                 if (count > 0)
                     CloseGroup(layout.group.countLabel, groupCount);
                 groupCount = 0;
-                OpenGroup(row.groupHeading);
+                OpenGroup(row.groupHeading, wholeOnAPage ? height : text_.lineHeight);
             }
             ++count;
             ++groupCount;
-            Reserve(text_.lineHeight);
-            for (int column = 0; column < columnCount; ++column)
-                DrawCell(columns_[column], row.cells[column], text_, columnAlignments_[column]);
-            y_ += text_.lineHeight;
+            if (wholeOnAPage)
+                Reserve(height);
+            for (int line = 0; line < lines; ++line) {
+                if (!wholeOnAPage)
+                    Reserve(text_.lineHeight);
+                DrawRowLine(line);
+                y_ += text_.lineHeight;
+            }
         }
         if (progress_) {
             progress_->rows.store(count, std::memory_order_relaxed);
@@ -169,6 +189,7 @@ void TReportPagePainter::StartPage() {
         DrawCell(columns_[column], columnHeadings_[column], bold_, columnAlignments_[column]);
     y_ += bold_.lineHeight;
     DrawRule();
+    headingBottom_ = y_;
     if (!groupHeading_.isEmpty())
         DrawLine(groupHeading_ + continued, bold_);
     bodyTop_ = y_;
@@ -198,8 +219,9 @@ void TReportPagePainter::DrawLine(const QString& text, const TTextStyle& style, 
     y_ += style.lineHeight;
 }
 
-// One line of text, cut short with "…" when it does not fit. Drawn at its baseline: text in a
-// rectangle would go through line breaking, which a single line does not need.
+// One line of text (a column's heading, a line across the page), cut short with "…" when it
+// does not fit. Drawn at its baseline: text in a rectangle would go through line breaking, which
+// a single line does not need.
 void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const TTextStyle& style,
                                   Qt::Alignment alignment) {
     const double padding = cellPadding_;
@@ -227,13 +249,109 @@ void TReportPagePainter::DrawCell(const TSpan& span, const QString& text, const 
     canvas_.DrawText(style.font, QPointF(x, baseline), shown);
 }
 
+int TReportPagePainter::LayRow(const QStringList& texts) {
+    int lines = 1;
+    for (qsizetype column = 0; column < columns_.size(); ++column) {
+        TCell& cell = cells_[column];
+        LayCell(cell, columns_[column], texts[column], columnAlignments_[column]);
+        lines = std::max(lines, cell.LineCount());
+    }
+    return lines;
+}
+
+// Most cells fit their column and are laid once, as one line; only a text that does not fit
+// is broken into lines.
+void TReportPagePainter::LayCell(TCell& cell, const TSpan& span, const QString& text,
+                                 Qt::Alignment alignment) {
+    const double width = std::max(0.0, span.width - 2 * cellPadding_);
+    cell.lines.clear();
+    cell.advance = -1;
+    cell.asGlyphs = text_.glyphs && text_.glyphs->Lay(text, cell.glyphs);
+    if (cell.asGlyphs) {
+        // The glyphs are the characters of the text with its white space collapsed, one each.
+        if (cell.glyphs.width > width) {
+            cell.text = text.simplified();
+            cell.lines = Wrapped(cell.text, width);
+        }
+        return;
+    }
+    cell.text = text.simplified();
+    // Measuring is a good part of the cost of a cell: a left-aligned text that fits even in
+    // its widest glyphs is not measured.
+    if (cell.text.size() * text_.metrics.maxWidth() <= width && (alignment & Qt::AlignLeft))
+        return;
+    cell.advance = text_.metrics.horizontalAdvance(cell.text);
+    if (cell.advance > width)
+        cell.lines = Wrapped(cell.text, width);
+}
+
+// Qt's line breaking, which both ways of drawing share, so that a printed page breaks its texts
+// where the PDF's does: between words, and within a word only when it is wider than the line.
+QList<TReportPagePainter::TStretch> TReportPagePainter::Wrapped(const QString& text, double width) const {
+    QTextLayout layout(text, text_.font, &device_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<TStretch> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qsizetype start = line.textStart();
+        qsizetype length = line.textLength();
+        while (length > 0 && text[start + length - 1].isSpace())
+            --length;
+        if (length > 0)
+            lines << TStretch{start, length};
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void TReportPagePainter::DrawRowLine(int line) {
+    for (qsizetype column = 0; column < columns_.size(); ++column)
+        DrawCellLine(cells_[column], columns_[column], line, columnAlignments_[column]);
+}
+
+void TReportPagePainter::DrawCellLine(const TCell& cell, const TSpan& span, int line,
+                                      Qt::Alignment alignment) {
+    if (line >= cell.LineCount())
+        return;
+    const double width = std::max(0.0, span.width - 2 * cellPadding_);
+    const double x = span.x + cellPadding_;
+    const double baseline = y_ + text_.baseline;
+    const TStretch* stretch = cell.lines.isEmpty() ? nullptr : &cell.lines[line];
+    if (cell.asGlyphs) {
+        const TGlyphLine* glyphs = &cell.glyphs;
+        if (stretch) {
+            CopyGlyphs(cell.glyphs, stretch->start, stretch->length, line_);
+            glyphs = &line_;
+        }
+        canvas_.DrawGlyphs(*text_.glyphs, *glyphs,
+                           QPointF(Aligned(x, width, glyphs->width, alignment), baseline));
+        return;
+    }
+    const QString shown = stretch ? cell.text.mid(stretch->start, stretch->length) : cell.text;
+    double start = x;
+    if (!(alignment & Qt::AlignLeft)) {
+        const double advance =
+            stretch || cell.advance < 0 ? text_.metrics.horizontalAdvance(shown) : cell.advance;
+        start = Aligned(x, width, advance, alignment);
+    }
+    canvas_.DrawText(text_.font, QPointF(start, baseline), shown);
+}
+
+// Below the headings of a page that a group goes on on, with the line that says so.
+double TReportPagePainter::BodyHeight() const {
+    return bodyBottom_ - headingBottom_ - (grouped_ ? bold_.lineHeight : 0);
+}
+
 void TReportPagePainter::DrawRule() {
     canvas_.DrawLine(QPointF(0, y_), QPointF(device_.width(), y_), Millimetres(0.2));
     y_ += Millimetres(0.5);
 }
 
-void TReportPagePainter::OpenGroup(const QString& heading) {
-    Reserve(Millimetres(gapMm / 2) + bold_.lineHeight + text_.lineHeight);
+void TReportPagePainter::OpenGroup(const QString& heading, double firstRowHeight) {
+    Reserve(Millimetres(gapMm / 2) + bold_.lineHeight + firstRowHeight);
     y_ += Millimetres(gapMm / 2);
     DrawLine(heading, bold_);
     groupHeading_ = heading;

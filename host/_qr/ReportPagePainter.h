@@ -6,6 +6,7 @@
 #include "ReportProgress.h"
 #include "ReportRowQueue.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QList>
@@ -14,10 +15,12 @@
 #include <memory>
 
 // What every page of a report shows above its columns: the titles, the first one large, and
-// the lines that tell the filters chosen.
+// the lines that tell the filters chosen and when the report was issued.
 struct TReportHeading {
     QStringList titles;
     QStringList lines;
+    // The moment the report was issued, which its lines tell.
+    QDateTime issued;
 };
 
 // Draws a report's rows onto the pages of a canvas (a printer, a preview, a PDF) as they are
@@ -25,6 +28,12 @@ struct TReportHeading {
 // heading and the columns' headings and ends with its number; groups get their heading
 // (again, marked as continued, at the top of a page that they go on on) and their row count,
 // the report its final row count.
+//
+// A text too long for its column goes on over further lines of its row, broken between words
+// (within a word only when the word alone is wider than the column), so that nothing is cut
+// off: the row is as tall as its tallest cell. A row that does not fit the rest of a page
+// starts the next one; one taller than a whole page goes on over the pages it takes, line by
+// line.
 class TReportPagePainter {
 public:
     // progress, when given, is told the rows and pages done after each block of rows, and its
@@ -42,6 +51,24 @@ private:
     struct TSpan {
         double x;
         double width;
+    };
+    // A stretch of a text, in its characters.
+    struct TStretch {
+        qsizetype start;
+        qsizetype length;
+    };
+    // A body cell of the row under way, laid out in the lines its column takes.
+    struct TCell {
+        // Laid as glyphs, or left to drawText.
+        bool asGlyphs = false;
+        TGlyphLine glyphs;
+        // The text as shown, white space collapsed; for glyphs, only once it is wrapped.
+        QString text;
+        // The text's width, where it was measured; below 0 where it need not be.
+        double advance = -1;
+        // Its lines when it is wrapped, empty when it takes one.
+        QList<TStretch> lines;
+        int LineCount() const { return lines.isEmpty() ? 1 : int(lines.size()); }
     };
     // A font with its measures on the device, and its glyphs when the canvas is a PDF.
     struct TTextStyle {
@@ -63,8 +90,18 @@ private:
     void Reserve(double height);
     void DrawLine(const QString& text, const TTextStyle& style, Qt::Alignment alignment = Qt::AlignLeft);
     void DrawCell(const TSpan& span, const QString& text, const TTextStyle& style, Qt::Alignment alignment);
+    // Lays a row's texts out in their columns; returns the lines the row takes.
+    int LayRow(const QStringList& texts);
+    void LayCell(TCell& cell, const TSpan& span, const QString& text, Qt::Alignment alignment);
+    QList<TStretch> Wrapped(const QString& text, double width) const;
+    // Draws a line of each cell of the row that has one, at the current height.
+    void DrawRowLine(int line);
+    void DrawCellLine(const TCell& cell, const TSpan& span, int line, Qt::Alignment alignment);
+    // What a page takes of rows below its headings.
+    double BodyHeight() const;
     void DrawRule();
-    void OpenGroup(const QString& heading);
+    // firstRowHeight: the room that the group's first row takes, which stays with its heading.
+    void OpenGroup(const QString& heading, double firstRowHeight);
     void CloseGroup(const QString& countLabel, int count);
 
     TReportCanvas& canvas_;
@@ -76,10 +113,15 @@ private:
     QStringList columnHeadings_;
     QList<Qt::Alignment> columnAlignments_;
     QList<TSpan> columns_;
+    // Where the rows of a page start: below the columns' headings, and below the line that
+    // tells a group that goes on.
+    double headingBottom_ = 0;
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
     double y_ = 0;
     int page_ = 0;
     QString groupHeading_;
+    bool grouped_ = false;
     TGlyphLine line_;
+    QList<TCell> cells_;
 };

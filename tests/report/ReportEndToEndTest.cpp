@@ -77,6 +77,25 @@ struct ReportEndToEnd : ReportScreen {
         EnterPeriod(start, end);
     }
 
+    QString BranchName() {
+        QSqlQuery query(dataModule.adcGeral->Database());
+        EXPECT_TRUE(
+            query.exec(QStringLiteral("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = '%1'").arg(branch)));
+        return query.next() ? query.value(0).toString() : QString();
+    }
+    // The picked registers as the heading names them: branch and register, and the name.
+    QStringList NamedRegisters() {
+        QStringList named;
+        QSqlQuery query(dataModule.adcGeral->Database());
+        for (const QString& key : std::as_const(pickedRegisters)) {
+            query.prepare(QStringLiteral("SELECT NMCAIXA FROM CAIXA WHERE CDFILIAL || CDCAIXA = ?"));
+            query.addBindValue(key);
+            EXPECT_TRUE(query.exec() && query.next()) << key;
+            named << QStringLiteral("%1/%2 – %3").arg(key.left(4), key.mid(4), query.value(0).toString());
+        }
+        return named;
+    }
+
     // The rows that pass the filters, read apart from the layout's text: the register keys
     // compared whole, the period compared by day.
     QStringList ExpectedRows() {
@@ -157,8 +176,8 @@ TEST_F(ReportEndToEnd, ThePickedBranchRegistersAndPeriodGiveTheSameRowsInCsvAndP
     for (const QString& line :
          {QStringLiteral("Log Controle de Acesso"), QStringLiteral("Log detalhado"),
           QStringLiteral("Período: %1 a %2").arg(start.toString(dateFormat), end.toString(dateFormat)),
-          QStringLiteral("Filial: ") + branch,
-          QStringLiteral("Caixa: ") + pickedRegisters.join(QStringLiteral(", ")),
+          QStringLiteral("Filial: %1 – %2").arg(branch, BranchName()),
+          QStringLiteral("Caixa: ") + NamedRegisters().join(QStringLiteral(", ")),
           QStringLiteral("Função: todas")})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.left(800);
     // Every row's time stamp is on the pages, and no other day's.

@@ -1,4 +1,5 @@
 #include "EngineDatabase.h"
+#include "ReportReadBack.h"
 #include "ReportScreenFixture.h"
 
 #include "module/Cli_acl47100.h"
@@ -22,7 +23,7 @@ namespace {
 // The suite's schema, codes in CHAR columns, and a few log rows on the edges of the period
 // 10/03/2024 to 12/03/2024 and of the filters. Branch 0009 is no longer in FILIAL, register
 // 0002/005 no longer in CAIXA, and XYZ_ABC is no operation of the catalogue: the reports must
-// still show their rows.
+// still show their rows. The note of row 7 is as long as its column in the table takes.
 const QStringList fixture = {
     "CREATE TABLE FILIAL (CDFILIAL CHAR(4) NOT NULL PRIMARY KEY, NMFILIAL VARCHAR(30) NOT NULL)",
     "CREATE TABLE CAIXA (CDFILIAL CHAR(4) NOT NULL, CDCAIXA CHAR(3) NOT NULL, NMCAIXA VARCHAR(30) NOT NULL, "
@@ -51,7 +52,8 @@ const QStringList fixture = {
     "INSERT INTO LOGCTRLACES VALUES (6, '0002', '001', 'ABE_CXA', '2024-03-11 10:00:00', '0201', 'Diego', "
     "'0251', 'Eva', NULL)",
     "INSERT INTO LOGCTRLACES VALUES (7, '0003', '001', 'TRA_SAL_DEV_SAL', '2024-03-11 11:00:00', '0301', "
-    "'Fábio', '0351', 'Gil', 'Saldo devolvido')",
+    "'Fábio', '0351', 'Gil', 'Saldo devolvido ao cliente no balcão, conferido pelo supervisor Gil e pela "
+    "gerente da loja Norte')",
     "INSERT INTO LOGCTRLACES VALUES (8, '0003', '001', 'SAN_CXA', '2024-03-11 12:00:00', '0301', 'Fábio', "
     "'0351', 'Gil', 'Sangria de R$ 50,00')",
     "INSERT INTO LOGCTRLACES VALUES (9, '0009', '001', 'SAN_CXA', '2024-03-11 09:00:00', '0901', 'Hugo', "
@@ -70,7 +72,7 @@ const QMap<int, QString> shown = {
     {5, "11/03/2024 10:00:00|0001|002|ABE_CXA|Abertura de Caixa|Carla|"},
     {6, "11/03/2024 10:00:00|0002|001|ABE_CXA|Abertura de Caixa|Diego|"},
     {7, "11/03/2024 11:00:00|0003|001|TRA_SAL_DEV_SAL|Transferência/Devolução de Saldo (Cred. Pessoal)|Fábio|"
-        "Saldo devolvido"},
+        "Saldo devolvido ao cliente no balcão, conferido pelo supervisor Gil e pela gerente da loja Norte"},
     {8, "11/03/2024 12:00:00|0003|001|SAN_CXA|Sangria|Fábio|Sangria de R$ 50,00"},
     {9, "11/03/2024 09:00:00|0009|001|SAN_CXA|Sangria|Hugo|"},
     {10, "12/03/2024 08:00:00|0002|005|FEC_CXA|Fechar Caixa|Diego|"},
@@ -205,19 +207,20 @@ TEST_P(ReportOnEngine, EveryLayoutShowsEveryRowOfTheChoicesInItsOrder) {
     EXPECT_EQ(counted, cases[0].logLayouts[0].size());
 }
 
-// A group of a branch or register without a name is headed by its code alone.
-TEST_P(ReportOnEngine, GroupsOfAMissingBranchOrRegisterAreHeadedByTheirCode) {
+// A group of a branch or register is headed by its code and its name, one no longer in its table
+// by its code alone.
+TEST_P(ReportOnEngine, GroupsAreHeadedByCodeAndNameAndThoseOfAMissingBranchOrRegisterByTheirCode) {
     REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
     const struct {
         int layout;
         QStringList headings;
     } cases[] = {
-        {1, {"Filial 0001 - Matriz", "Filial 0002 - Centro", "Filial 0003 - Norte", "Filial 0009"}},
+        {1, {"Filial 0001 – Matriz", "Filial 0002 – Centro", "Filial 0003 – Norte", "Filial 0009"}},
         {2,
-         {"Filial 0001 - Matriz / Caixa 001 - Caixa 01", "Filial 0001 - Matriz / Caixa 002 - Caixa 02",
-          "Filial 0002 - Centro / Caixa 001 - Caixa 01", "Filial 0002 - Centro / Caixa 005",
-          "Filial 0003 - Norte / Caixa 001 - Caixa 01", "Filial 0009 / Caixa 001"}},
-        {4, {"Filial 0001 - Matriz", "Filial 0002 - Centro", "Filial 0003 - Norte", "Filial 0009"}},
+         {"Filial 0001 – Matriz / Caixa 001 – Caixa 01", "Filial 0001 – Matriz / Caixa 002 – Caixa 02",
+          "Filial 0002 – Centro / Caixa 001 – Caixa 01", "Filial 0002 – Centro / Caixa 005",
+          "Filial 0003 – Norte / Caixa 001 – Caixa 01", "Filial 0009 / Caixa 001"}},
+        {4, {"Filial 0001 – Matriz", "Filial 0002 – Centro", "Filial 0003 – Norte", "Filial 0009"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout + 1);
@@ -227,8 +230,41 @@ TEST_P(ReportOnEngine, GroupsOfAMissingBranchOrRegisterAreHeadedByTheirCode) {
     }
 }
 
+// The heading names the branches and registers picked beside their codes, a register as branch
+// and register, one no longer in its table by its codes alone; and says when the report was
+// issued.
+TEST_P(ReportOnEngine, TheHeadingNamesThePickedBranchesAndRegistersAndWhenTheReportWasIssued) {
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
+    const TestSupport::TFixedClock issued(QDateTime(QDate(2024, 3, 13), QTime(8, 7, 30)));
+    const QString text = PdfText(Save(0, TChoices::Lists, "cabecalho.pdf"));
+    for (const char* line :
+         {"Período: 10/03/2024 a 12/03/2024\n", "Filial: 0001 – Matriz, 0002 – Centro, 0009\n",
+          "Caixa: 0001/001 – Caixa 01, 0002/005, 0009/001\n", "Emitido em 13/03/2024 às 08:07\n"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << '\n' << text.toStdString();
+    EXPECT_FALSE(text.contains("0001001")) << text.toStdString();
+}
+
+// A note too long for its column goes on over further lines of its row in the PDF, none of its
+// words lost, where the CSV has it whole in its field (EveryLayoutShowsEveryRowOfTheChoicesInItsOrder).
+TEST_P(ReportOnEngine, ALongNoteIsReadBackWholeAcrossTheLinesOfItsRow) {
+    REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
+    const QString note = shown.value(7).section('|', 6);
+    ASSERT_GT(note.size(), 90);
+    for (int layout = 0; layout < 4; ++layout) {
+        SCOPED_TRACE(layout + 1);
+        const QList<ReportReadBack::TPdfWord> column = ReportReadBack::ColumnWords(
+            ReportReadBack::PdfWords(Save(layout, TChoices::All, "observacao.pdf")), "Observação");
+        const QString words = ReportReadBack::TextsOf(column).join(' ');
+        EXPECT_TRUE(words.contains(note)) << words.toStdString();
+        const ReportReadBack::TPdfWord* first = ReportReadBack::FindWord(column, "Saldo");
+        const ReportReadBack::TPdfWord* last = ReportReadBack::FindWord(column, "Norte");
+        ASSERT_TRUE(first && last);
+        EXPECT_GT(last->top, first->bottom) << "on further lines";
+    }
+}
+
 // Branches picked in the lookup are codes, however the engine pads the column: the heading
-// names them as they are.
+// names them as they are, their names beside them.
 TEST_P(ReportOnEngine, BranchesPickedInTheLookupAreNamedByTheirCodes) {
     REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
     Pick(screen->rbtListaFilial);
@@ -240,7 +276,7 @@ TEST_P(ReportOnEngine, BranchesPickedInTheLookupAreNamedByTheirCodes) {
     EXPECT_EQ(stFilial, "0002,0003");
     EnterPeriod(QDate(2024, 3, 10), QDate(2024, 3, 12));
     const QString text = PdfText(SaveChosen("filiais.pdf"));
-    EXPECT_TRUE(text.contains("Filial: 0002, 0003\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Filial: 0002 – Centro, 0003 – Norte\n")) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportOnEngine,

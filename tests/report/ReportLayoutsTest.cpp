@@ -126,9 +126,11 @@ TEST_F(ReportLayouts, TheSummaryHasNoRegisterAndCountsTheRowsOfBranchAndOperatio
 }
 
 // The heading of every page: the screen's caption, the layout's name, the period and the
-// filters as chosen, the operations by their descriptions; the page number at the foot.
+// filters as chosen, the branches and registers with their names, the operations by their
+// descriptions, and when the report was issued; the page number at the foot.
 TEST_F(ReportLayouts, APdfCarriesTheHeadingOfTheChoices) {
     REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext não está instalado");
+    const TestSupport::TFixedClock issued(QDateTime(lastDay.addDays(1), QTime(18, 40, 12)));
     const QString period =
         QStringLiteral("Período: %1 a %2")
             .arg(lastDay.addDays(-9).toString("dd/MM/yyyy"), lastDay.addDays(-5).toString("dd/MM/yyyy"));
@@ -145,10 +147,14 @@ TEST_F(ReportLayouts, APdfCarriesTheHeadingOfTheChoices) {
         const QString text = PdfText(path);
         for (const QString& line :
              {QStringLiteral("Log Controle de Acesso"), QString::fromUtf8(report.name), period,
-              QStringLiteral("Filial: 0001, 0003"),
-              QStringLiteral("Função: Sangria, Redução Z, Abertura de Caixa"), QStringLiteral("Página 1")})
+              QStringLiteral("Filial: 0001 – Matriz Centro, 0003 – Restaurante Beira-Mar"),
+              QStringLiteral("Função: Sangria, Redução Z, Abertura de Caixa"),
+              QStringLiteral("Emitido em %1 às 18:40").arg(lastDay.addDays(1).toString("dd/MM/yyyy")),
+              QStringLiteral("Página 1")})
             EXPECT_TRUE(text.contains(line)) << line << "\n" << text.left(600);
-        EXPECT_EQ(text.contains("Caixa: 0001001, 0003001"), report.byRegister) << text.left(600);
+        EXPECT_EQ(text.contains("Caixa: 0001/001 – Caixa 01, 0003/001 – Caixa 01"), report.byRegister)
+            << text.left(600);
+        EXPECT_FALSE(text.contains("0001001")) << text.left(600);
         EXPECT_FALSE(text.contains("Caixa: todos")) << text.left(600);
         TearDown();
         Open();

@@ -1,10 +1,14 @@
 #include "ReportReadBack.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace ReportReadBack {
 namespace {
@@ -78,6 +82,81 @@ QStringList RowAsCsvFields(const QJsonArray& row, int columnCount, const QList<i
         }
     }
     return fields;
+}
+
+QList<TPdfWord> PdfWords(const QString& path) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<TPdfWord> words;
+    int page = 0;
+    for (auto match = item.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+         match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (found.capturedLength(1) == 0) {
+            ++page;
+            continue;
+        }
+        QString text = found.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words << TPdfWord{text,
+                          found.captured(1).toDouble(),
+                          found.captured(3).toDouble(),
+                          found.captured(2).toDouble(),
+                          found.captured(4).toDouble(),
+                          page};
+    }
+    return words;
+}
+
+const TPdfWord* FindWord(const QList<TPdfWord>& words, const QString& text) {
+    for (const TPdfWord& word : words)
+        if (word.text == text)
+            return &word;
+    return nullptr;
+}
+
+QList<TPdfWord> ColumnWords(const QList<TPdfWord>& words, const QString& heading) {
+    // The grid that glyphs are put on moves a word's edge by a small fraction of a point.
+    constexpr double tolerance = 0.5;
+    const TPdfWord* head = FindWord(words, heading);
+    EXPECT_NE(head, nullptr) << heading.toStdString();
+    if (!head)
+        return {};
+    // Each page repeats the column's heading; what is above it there is the page's heading.
+    QHash<int, double> headTops;
+    QHash<int, double> footTops;
+    for (const TPdfWord& word : words) {
+        if (word.text == heading && std::abs(word.left - head->left) < tolerance &&
+            !headTops.contains(word.page))
+            headTops.insert(word.page, word.top);
+        if (word.text == QStringLiteral("Página") && !footTops.contains(word.page))
+            footTops.insert(word.page, word.top);
+    }
+    QList<TPdfWord> column;
+    for (const TPdfWord& word : words) {
+        const bool belowHead =
+            headTops.contains(word.page) && word.top >= headTops.value(word.page) - tolerance;
+        const bool onFoot = footTops.contains(word.page) && word.top >= footTops.value(word.page) - tolerance;
+        if (word.left >= head->left - tolerance && belowHead && !onFoot)
+            column << word;
+    }
+    return column;
+}
+
+QStringList TextsOf(const QList<TPdfWord>& words) {
+    QStringList texts;
+    for (const TPdfWord& word : words)
+        texts << word.text;
+    return texts;
 }
 
 } // namespace ReportReadBack

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "_rtl/Clock.h"
 #include "_vcl/TApplication.h"
 
 #include <QMainWindow>
@@ -19,6 +20,15 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace TestSupport {
+
+// The suite's clock stands at `moment` while this lives, and is the machine's again after.
+class TFixedClock {
+public:
+    explicit TFixedClock(const QDateTime& moment) { Clock::Fix(moment); }
+    ~TFixedClock() { Clock::Fix(QDateTime()); }
+    TFixedClock(const TFixedClock&) = delete;
+    TFixedClock& operator=(const TFixedClock&) = delete;
+};
 
 // The host's multiple-document main window, shown and active, with the application object
 // that creates the screens inside it. The forms go before the frame.

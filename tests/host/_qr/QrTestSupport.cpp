@@ -119,14 +119,3 @@ QImage PdfPageImage(const QString& path, int page, int dpi) {
     QFile::remove(prefix + QStringLiteral(".pgm"));
     return image.convertToFormat(QImage::Format_Grayscale8);
 }
-
-QList<TPdfWord> PdfWords(const QString& path) {
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
-    QList<TPdfWord> words;
-    for (auto match = word.globalMatch(PdfText(path, QStringLiteral("-bbox"))); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        words << TPdfWord{found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()};
-    }
-    return words;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GerTestSupport.h"
+#include "ReportReadBack.h"
 #include "TestSupport.h"
 #include "_ger/DBGeral.h"
 #include "_qr/ReportDesignerDialog.h"
@@ -48,14 +49,8 @@ int PdfPageCount(const QByteArray& pdf);
 // The text of a PDF as pdftotext gives it (with -layout unless told otherwise); empty when
 // pdftotext is not installed.
 QString PdfText(const QString& path, const QString& option = QStringLiteral("-layout"));
-// A word of a PDF and where it starts and ends across the page, in points.
-struct TPdfWord {
-    QString text;
-    double left;
-    double right;
-};
-// The words of a PDF as pdftotext finds them, page after page; empty when it is not installed.
-QList<TPdfWord> PdfWords(const QString& path);
+using ReportReadBack::PdfWords;
+using ReportReadBack::TPdfWord;
 bool PdfToTextInstalled();
 bool ToolInstalled(const QString& program);
 // What a program printed and how it ended.

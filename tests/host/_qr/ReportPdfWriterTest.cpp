@@ -18,7 +18,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 // The runner's own PDF against Qt's PDF engine's, which the reports had before: the same layouts
 // over the same rows read back by pdftotext as the same text, rows and columns; drawn by pdftoppm
@@ -30,6 +32,8 @@ const QDate hardTextsDay(2019, 6, 1);
 const QDate pageRowsDay(2021, 1, 1);
 constexpr int pageRows = 120;
 const QDate emptyDay(2018, 1, 1);
+// How far the same word may stand in the two PDFs, in points: far below what a reader sees.
+constexpr double wordPlaceTolerancePt = 0.1;
 
 // The point of sale's codes, as the module logs them.
 const QStringList logCodes = [] {
@@ -125,6 +129,16 @@ TPixelDifference Difference(const QImage& a, const QImage& b) {
     return {total / pixels, double(far) / pixels};
 }
 
+// Page by page, line by line from the top, each line's words from the left: the order of their
+// places, whatever order the text came in.
+QList<TPdfWord> WordsInPlaceOrder(QList<TPdfWord> words) {
+    std::sort(words.begin(), words.end(), [](const TPdfWord& a, const TPdfWord& b) {
+        return std::tuple(a.page, std::lround(a.top), a.left) <
+               std::tuple(b.page, std::lround(b.top), b.left);
+    });
+    return words;
+}
+
 int PageCountOf(const QString& path) {
     return PdfPageCount(ReadBytes(path));
 }
@@ -214,12 +228,23 @@ TEST_P(QrPdfWriter, ReadsAndLooksAsQtsPdfOverHardTextsEmptyAndFullPages) {
         const QString qt =
             Save(report.first, report.last, TPdfOutput::QtEngine, QStringLiteral("qt-") + report.name);
 
-        for (const QString option : {"-raw", "-layout"}) {
-            SCOPED_TRACE(option.toStdString());
-            const QString text = PdfText(direct, option);
-            EXPECT_EQ(text, PdfText(qt, option));
-            EXPECT_TRUE(text.contains("Log Controle de Acesso")) << text;
-            EXPECT_TRUE(text.contains("Período: (todos) \\ “ação” €")) << text;
+        const QString text = PdfText(direct, "-raw");
+        EXPECT_EQ(text, PdfText(qt, "-raw"));
+        EXPECT_TRUE(text.contains("Log Controle de Acesso")) << text;
+        EXPECT_TRUE(text.contains("Período: (todos) \\ “ação” €")) << text;
+        // The same words in the same places: the same rows and columns. pdftotext's -layout
+        // lays out its columns after the words' places and tells apart places that differ by a
+        // hundredth of a point, which the two writers' rounding gives.
+        const QList<TPdfWord> words = WordsInPlaceOrder(PdfWords(direct));
+        const QList<TPdfWord> qtWords = WordsInPlaceOrder(PdfWords(qt));
+        ASSERT_EQ(words.size(), qtWords.size());
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            SCOPED_TRACE(words[i].text.toStdString());
+            EXPECT_EQ(words[i].text, qtWords[i].text);
+            EXPECT_EQ(words[i].page, qtWords[i].page);
+            EXPECT_NEAR(words[i].left, qtWords[i].left, wordPlaceTolerancePt);
+            EXPECT_NEAR(words[i].right, qtWords[i].right, wordPlaceTolerancePt);
+            EXPECT_NEAR(words[i].top, qtWords[i].top, wordPlaceTolerancePt);
         }
         const int pages = PageCountOf(direct);
         EXPECT_EQ(pages, PageCountOf(qt));

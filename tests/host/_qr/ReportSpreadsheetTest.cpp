@@ -51,7 +51,10 @@ protected:
 TEST_F(QrSpreadsheet, XlsxKeepsCodesAsTextsDatesAsDatesAndNumbersAsNumbersUnderTheHeading) {
     UseFormatsReport();
     const QString xlsx = PathIn("valores.xlsx");
-    runner.SaveAs(0, xlsx);
+    {
+        const TestSupport::TFixedClock issued(QDateTime(QDate(2024, 3, 8), QTime(7, 5, 59)));
+        runner.SaveAs(0, xlsx);
+    }
     const QJsonArray sheets = XlsxSheets(xlsx);
     ASSERT_EQ(sheets.size(), 1);
     const QJsonObject sheet = sheets[0].toObject();
@@ -60,20 +63,21 @@ TEST_F(QrSpreadsheet, XlsxKeepsCodesAsTextsDatesAsDatesAndNumbersAsNumbersUnderT
     const auto text = [](const QString& value) {
         return QJsonObject{{"t", "s"}, {"v", value}};
     };
-    // The titles, the choices (the demonstration database's marking first), a blank line, then
-    // the columns' headings.
+    // The titles, the choices (the demonstration database's marking first), when the report was
+    // issued, a blank line, then the columns' headings.
     EXPECT_EQ(CellAt(sheet, 0, 0), text("Log Controle de Acesso"));
     EXPECT_EQ(CellAt(sheet, 1, 0), text("Valores de cada tipo"));
     EXPECT_EQ(CellAt(sheet, 2, 0), text("Valores: um [teste]"));
     EXPECT_EQ(CellAt(sheet, 3, 0), text(TdtmDBGeral::DemonstrationMarking()));
     EXPECT_EQ(CellAt(sheet, 4, 0), text("Período: 01/03/2024 a 07/03/2024"));
     EXPECT_EQ(CellAt(sheet, 5, 0), text("Filial: 0001"));
-    EXPECT_TRUE(sheet["rows"].toArray()[6].toArray().isEmpty());
-    EXPECT_EQ(CellAt(sheet, 7, 0), text("Código"));
-    EXPECT_EQ(CellAt(sheet, 7, 10), text("Longa"));
-    EXPECT_EQ(sheet["frozen"].toString(), "A9") << "the headings stay in sight";
+    EXPECT_EQ(CellAt(sheet, 6, 0), text("Emitido em 08/03/2024 às 07:05"));
+    EXPECT_TRUE(sheet["rows"].toArray()[7].toArray().isEmpty());
+    EXPECT_EQ(CellAt(sheet, 8, 0), text("Código"));
+    EXPECT_EQ(CellAt(sheet, 8, 10), text("Longa"));
+    EXPECT_EQ(sheet["frozen"].toString(), "A10") << "the headings stay in sight";
 
-    const QJsonArray row = sheet["rows"].toArray()[8].toArray();
+    const QJsonArray row = sheet["rows"].toArray()[9].toArray();
     EXPECT_EQ(row[0], text("0001"));
     EXPECT_EQ(row[1], text("=SOMA(A1:A9)"));
     const auto number = [&](int column, double value, const QString& format) {
@@ -119,7 +123,9 @@ TEST_F(QrSpreadsheet, XlsxHoldsTheCsvsRows) {
     QJsonArray rows = sheet["rows"].toArray();
     // The columns' headings are the line above the first row, where the sheet is frozen.
     const int firstRow = sheet["frozen"].toString().mid(1).toInt() - 2;
-    EXPECT_EQ(firstRow, 5) << "three titles, the demonstration's marking and a blank line above the headings";
+    EXPECT_EQ(firstRow, 6)
+        << "three titles, the demonstration's marking, the moment of issue and a blank line "
+           "above the headings";
     const int columns = int(csvRows[0].size());
     QList<QStringList> sheetRows;
     for (int row = firstRow; row < rows.size(); ++row)
@@ -144,7 +150,7 @@ TEST_F(QrSpreadsheet, RowsPastASheetsLinesGoOnInAFurtherSheet) {
     {
         TReportStagedFile file(xlsx);
         // Two titles, a blank line and the headings take four lines of each ten.
-        TReportXlsxWriter::Write(rows, TReportHeading{{"Título", "Números"}, {}}, file, 10);
+        TReportXlsxWriter::Write(rows, TReportHeading{{"Título", "Números"}, {}, {}}, file, 10);
         file.Commit();
     }
     const QJsonArray sheets = XlsxSheets(xlsx);
