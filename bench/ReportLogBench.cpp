@@ -6,9 +6,13 @@
 // memory is its own. Ours and the shell take turns, several times, so that a moment of load on
 // the machine falls on both; the medians are compared. The turns run twice: as the system
 // schedules them, and pinned with taskset to the same two processors, which moves less. Prints
-// every run, then a table of the medians, the peaks and the ratios.
+// every run, then a table of the medians, the peaks and the ratios. A third of the rows have a
+// note, which in the detailed layout is two lines long: one that the column does not hold on one
+// line. With a reference program (this benchmark built from another version), its PDF takes its
+// turn beside ours, over the same logs.
 //
 //   ReportLogBench [rows] [folder] [--vezes N] [--cpus LIST] [--sem-4x] [--com-qt]
+//                  [--notas-curtas] [--referencia PROGRAM]
 //       folder      keeps the databases and the files (default: a temporary folder, removed at
 //                   the end)
 //       --vezes N   turns of each measure (default 5)
@@ -16,6 +20,9 @@
 //                   last two)
 //       --sem-4x    without the log of four times the rows
 //       --com-qt    also the PDF of a quarter of the rows through Qt's PDF engine, once
+//       --notas-curtas  notes that the column holds on one line
+//       --referencia PROGRAM  the PDFs of PROGRAM in turns with ours, its time and processor
+//                   time beside ours
 
 #include "_db/Params.h"
 #include "_ger/DBGeral.h"
@@ -75,7 +82,7 @@ QDate LastDay(int rows) {
 }
 
 // Five branches of four registers; the log in one transaction through one prepared insert.
-void WriteDatabase(const QString& path, int rows) {
+void WriteDatabase(const QString& path, int rows, bool shortNotes) {
     QFile::remove(path);
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gerar"));
@@ -120,9 +127,9 @@ void WriteDatabase(const QString& path, int rows) {
             insert.bindValue(6, QStringLiteral("Operador %1").arg(operatorNumber));
             insert.bindValue(7, supervised ? QVariant(QStringLiteral("900")) : QVariant());
             insert.bindValue(8, supervised ? QVariant(QStringLiteral("Supervisora Ana")) : QVariant());
-            insert.bindValue(9, row % 3 == 0
-                                    ? QVariant(QStringLiteral("Valor R$ %1,00; conferido").arg(row % 500))
-                                    : QVariant());
+            const QString note = shortNotes ? QStringLiteral("R$ %1,00").arg(row % 500)
+                                            : QStringLiteral("Valor R$ %1,00; conferido").arg(row % 500);
+            insert.bindValue(9, row % 3 == 0 ? QVariant(note) : QVariant());
             if (!insert.exec())
                 throw Exception(insert.lastError().text());
         }
@@ -231,6 +238,7 @@ int MeasureOne(const QString& settings, int layout, const QString& output, const
 
 struct Measure {
     double seconds = -1;
+    double cpuSeconds = -1;
     double peakMegabytes = -1;
     qint64 outputBytes = 0;
 };
@@ -252,23 +260,28 @@ struct Series {
     QString name;
     int rows = 0;
     std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
     std::vector<double> peaks;
     qint64 outputBytes = 0;
 
     void Add(const Measure& measure) {
         seconds.push_back(measure.seconds);
+        cpuSeconds.push_back(measure.cpuSeconds);
         peaks.push_back(measure.peakMegabytes);
         outputBytes = std::max(outputBytes, measure.outputBytes);
     }
     double Seconds() const { return Median(seconds); }
+    double CpuSeconds() const { return Median(cpuSeconds); }
+    Measure Last() const { return {seconds.back(), cpuSeconds.back(), peaks.back(), outputBytes}; }
     double Peak() const { return peaks.empty() ? -1 : *std::max_element(peaks.begin(), peaks.end()); }
 };
 
 class Bench {
 public:
-    Bench(QString program, QString folder)
+    Bench(QString program, QString folder, bool shortNotes)
         : program_(std::move(program))
-        , folder_(std::move(folder)) {}
+        , folder_(std::move(folder))
+        , shortNotes_(shortNotes) {}
 
     struct Log {
         int rows;
@@ -279,32 +292,39 @@ public:
     Log Prepare(int rows) {
         QElapsedTimer timer;
         timer.start();
-        Log log{rows, folder_ + QStringLiteral("/log%1.db").arg(rows), QString()};
+        const QString name = shortNotes_ ? QStringLiteral("curtas") : QStringLiteral("log");
+        Log log{rows, folder_ + QStringLiteral("/%1%2.db").arg(name).arg(rows), QString()};
         if (!QFileInfo::exists(log.database))
-            WriteDatabase(log.database, rows);
-        log.settings = WriteSettings(folder_, log.database, QStringLiteral("retaguarda%1.ini").arg(rows));
+            WriteDatabase(log.database, rows, shortNotes_);
+        log.settings =
+            WriteSettings(folder_, log.database, QStringLiteral("retaguarda-%1%2.ini").arg(name).arg(rows));
         QTextStream(stdout) << QStringLiteral("%1 linhas prontas em %2 s\n")
                                    .arg(rows)
                                    .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
         return log;
     }
 
-    // With cpus, the process runs pinned to those processors.
+    // With cpus, the process runs pinned to those processors; with a program, that program
+    // saves instead of this one.
     Measure Report(const Log& log, int layout, const QString& format, const QString& cpus,
-                   bool qtEngine = false) {
-        const QString output =
-            folder_ + QStringLiteral("/relatorio%1-%2.%3").arg(layout + 1).arg(log.rows).arg(format);
+                   bool qtEngine = false, const QString& program = QString()) {
+        const QString output = folder_ + QStringLiteral("/relatorio%1-%2%3.%4")
+                                             .arg(layout + 1)
+                                             .arg(log.rows)
+                                             .arg(program.isEmpty() ? QString() : QStringLiteral("-ref"))
+                                             .arg(format);
         QStringList arguments{QStringLiteral("--medir"), log.settings, QString::number(layout), output,
                               LastDay(log.rows).toString(Qt::ISODate)};
         if (qtEngine)
             arguments << QStringLiteral("--qt");
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Start(child, program_, arguments, cpus);
+        Start(child, program.isEmpty() ? program_ : program, arguments, cpus);
         Measure measure;
         if (child.waitForFinished(-1) && child.exitCode() == 0) {
             const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
             measure.seconds = figures.value(0).toDouble();
+            measure.cpuSeconds = figures.value(1).toDouble();
             measure.peakMegabytes = figures.value(2).toDouble();
             measure.outputBytes = QFileInfo(output).size();
         }
@@ -344,6 +364,7 @@ private:
 
     QString program_;
     QString folder_;
+    bool shortNotes_ = false;
 };
 
 double Ratio(double a, double b) {
@@ -355,12 +376,13 @@ QString Figure(double value, int decimals = 2) {
 }
 
 void PrintRun(const QString& name, int rows, const QString& mode, int turn, const Measure& measure) {
-    QTextStream(stdout) << QStringLiteral("  %1 %2 %3 vez %4: %5 s, pico %6 MB\n")
+    QTextStream(stdout) << QStringLiteral("  %1 %2 %3 vez %4: %5 s, processador %6 s, pico %7 MB\n")
                                .arg(name, -26)
                                .arg(rows, 8)
                                .arg(mode, -9)
                                .arg(turn)
                                .arg(Figure(measure.seconds))
+                               .arg(Figure(measure.cpuSeconds))
                                .arg(Figure(measure.peakMegabytes, 1));
 }
 
@@ -382,6 +404,8 @@ struct Options {
     QString cpus;
     bool fourTimes = true;
     bool withQt = false;
+    bool shortNotes = false;
+    QString reference;
 };
 
 // The last two processors this process may run on.
@@ -404,7 +428,7 @@ int MeasureAll(const QString& program, Options options) {
     QDir().mkpath(options.folder);
     if (options.cpus.isEmpty())
         options.cpus = LastTwoProcessors();
-    Bench bench(program, options.folder);
+    Bench bench(program, options.folder, options.shortNotes);
     QList<Bench::Log> logs{bench.Prepare(options.rows / 4), bench.Prepare(options.rows)};
     if (options.fourTimes)
         logs << bench.Prepare(options.rows * 4);
@@ -417,7 +441,8 @@ int MeasureAll(const QString& program, Options options) {
     const Mode modes[] = {{QStringLiteral("livre"), QString()},
                           {QStringLiteral("cpus ") + options.cpus, options.cpus}};
     QList<Series> table;
-    QList<std::pair<int, int>> ratios; // (ours, shell's) in table
+    QList<std::pair<int, int>> ratios;        // (ours, shell's) in table
+    QList<std::pair<int, Series>> references; // (ours in table, the reference's)
     for (const Mode& mode : modes) {
         for (const Bench::Log& log : logs) {
             // The pinned turns and those of the other sizes measure the ratio and the linearity;
@@ -426,20 +451,27 @@ int MeasureAll(const QString& program, Options options) {
             Series shell(QStringLiteral("sqlite3 -csv detalhado, %1").arg(mode.name), log.rows);
             Series pdf(QStringLiteral("PDF detalhado, %1").arg(mode.name), log.rows);
             Series csv(QStringLiteral("CSV detalhado, %1").arg(mode.name), log.rows);
+            Series reference(QStringLiteral("PDF da referência, %1").arg(mode.name), log.rows);
             for (int turn = 1; turn <= options.turns; ++turn) {
                 shell.Add(bench.Shell(log, detailedLayout, mode.cpus));
                 PrintRun(QStringLiteral("sqlite3 -csv"), log.rows, mode.name, turn, {shell.seconds.back()});
                 pdf.Add(bench.Report(log, detailedLayout, QStringLiteral("pdf"), mode.cpus));
-                PrintRun(QStringLiteral("PDF"), log.rows, mode.name, turn,
-                         {pdf.seconds.back(), pdf.peaks.back()});
+                PrintRun(QStringLiteral("PDF"), log.rows, mode.name, turn, pdf.Last());
+                if (!options.reference.isEmpty()) {
+                    reference.Add(bench.Report(log, detailedLayout, QStringLiteral("pdf"), mode.cpus, false,
+                                               options.reference));
+                    PrintRun(QStringLiteral("PDF da referência"), log.rows, mode.name, turn,
+                             reference.Last());
+                }
                 if (withCsv) {
                     csv.Add(bench.Report(log, detailedLayout, QStringLiteral("csv"), mode.cpus));
-                    PrintRun(QStringLiteral("CSV"), log.rows, mode.name, turn,
-                             {csv.seconds.back(), csv.peaks.back()});
+                    PrintRun(QStringLiteral("CSV"), log.rows, mode.name, turn, csv.Last());
                 }
             }
             table << shell << pdf;
             ratios << std::pair{int(table.size()) - 1, int(table.size()) - 2};
+            if (!options.reference.isEmpty())
+                references << std::pair{int(table.size()) - 1, reference};
             if (withCsv) {
                 table << csv;
                 ratios << std::pair{int(table.size()) - 1, int(table.size()) - 3};
@@ -491,6 +523,22 @@ int MeasureAll(const QString& program, Options options) {
                                        .arg(Figure(Ratio(series->Seconds(), pdfs[0]->Seconds())))
                                        .arg(double(series->rows) / pdfs[0]->rows, 0, 'f', 2);
     }
+    // Ours against the reference's, the same log in the same turns: the time, and the processor
+    // time, which a busy machine moves less.
+    for (const auto& [ours, reference] : references) {
+        const Series& pdf = table[ours];
+        QTextStream(stdout) << QStringLiteral(
+                                   "%1 %2 linhas: %3 s / referência %4 s = %5; processador %6 s / %7 s "
+                                   "= %8; arquivo %9 MB / %10 MB\n")
+                                   .arg(pdf.name)
+                                   .arg(pdf.rows)
+                                   .arg(Figure(pdf.Seconds()), Figure(reference.Seconds()))
+                                   .arg(Figure(Ratio(pdf.Seconds(), reference.Seconds())))
+                                   .arg(Figure(pdf.CpuSeconds()), Figure(reference.CpuSeconds()))
+                                   .arg(Figure(Ratio(pdf.CpuSeconds(), reference.CpuSeconds())))
+                                   .arg(double(pdf.outputBytes) / 1048576.0, 0, 'f', 1)
+                                   .arg(double(reference.outputBytes) / 1048576.0, 0, 'f', 1);
+    }
     return 0;
 }
 
@@ -502,7 +550,9 @@ int Dispatch(QStringList args, const QString& program) {
     Options options;
     options.fourTimes = !args.removeAll(QStringLiteral("--sem-4x"));
     options.withQt = args.removeAll(QStringLiteral("--com-qt")) > 0;
-    for (const QString& option : {QStringLiteral("--vezes"), QStringLiteral("--cpus")}) {
+    options.shortNotes = args.removeAll(QStringLiteral("--notas-curtas")) > 0;
+    for (const QString& option :
+         {QStringLiteral("--vezes"), QStringLiteral("--cpus"), QStringLiteral("--referencia")}) {
         const qsizetype at = args.indexOf(option);
         if (at < 0)
             continue;
@@ -510,8 +560,10 @@ int Dispatch(QStringList args, const QString& program) {
         args.remove(at, std::min<qsizetype>(2, args.size() - at));
         if (option == QLatin1String("--vezes"))
             options.turns = std::max(1, value.toInt());
-        else
+        else if (option == QLatin1String("--cpus"))
             options.cpus = value;
+        else
+            options.reference = value;
     }
     if (const int rows = args.value(1).toInt(); rows > 0)
         options.rows = rows;

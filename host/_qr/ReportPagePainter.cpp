@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintEngine>
-#include <QTextLayout>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -271,7 +271,7 @@ void TReportPagePainter::LayCell(TCell& cell, const TSpan& span, const QString& 
         // The glyphs are the characters of the text with its white space collapsed, one each.
         if (cell.glyphs.width > width) {
             cell.text = text.simplified();
-            cell.lines = Wrapped(cell.text, width);
+            cell.lines = Wrapped(PiecesOf(cell.text, cell.glyphs), width);
         }
         return;
     }
@@ -282,29 +282,69 @@ void TReportPagePainter::LayCell(TCell& cell, const TSpan& span, const QString& 
         return;
     cell.advance = text_.metrics.horizontalAdvance(cell.text);
     if (cell.advance > width)
-        cell.lines = Wrapped(cell.text, width);
+        cell.lines = Wrapped(PiecesOf(cell.text), width);
 }
 
-// Qt's line breaking, which both ways of drawing share, so that a printed page breaks its texts
-// where the PDF's does: between words, and within a word only when it is wider than the line.
-QList<TReportPagePainter::TStretch> TReportPagePainter::Wrapped(const QString& text, double width) const {
-    QTextLayout layout(text, text_.font, &device_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+// Breaks between words, the space at a break on neither line, and within a word only when the
+// word alone is wider than the line, after as much of it as fits (a character at least). The
+// same for both ways of drawing, so that a printed page breaks its texts where the PDF's does.
+// Qt's line breaking (QTextLayout) would take more time than the rest of the row, and breaks at
+// hyphens and signs too, which the glyphs' lines would then have to follow.
+QList<TReportPagePainter::TStretch> TReportPagePainter::Wrapped(const QList<TPiece>& pieces, double width) {
     QList<TStretch> lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        const qsizetype start = line.textStart();
-        qsizetype length = line.textLength();
-        while (length > 0 && text[start + length - 1].isSpace())
-            --length;
-        if (length > 0)
-            lines << TStretch{start, length};
+    const qsizetype count = pieces.size();
+    qsizetype first = 0;
+    while (first < count) {
+        double used = 0;
+        qsizetype end = first;
+        qsizetype lastSpace = -1;
+        while (end < count && used + pieces[end].advance <= width) {
+            if (pieces[end].space)
+                lastSpace = end;
+            used += pieces[end].advance;
+            ++end;
+        }
+        qsizetype next = end;
+        if (end < count && pieces[end].space) {
+            next = end + 1;
+        } else if (end < count && lastSpace > first) {
+            end = lastSpace;
+            next = lastSpace + 1;
+        } else if (end == first) {
+            next = end = first + 1;
+        }
+        const qsizetype start = pieces[first].stretch.start;
+        const TStretch& last = pieces[end - 1].stretch;
+        lines << TStretch{start, last.start + last.length - start};
+        first = next;
     }
-    layout.endLayout();
     return lines;
+}
+
+// A glyph for each character, as TReportGlyphs lays them.
+QList<TReportPagePainter::TPiece> TReportPagePainter::PiecesOf(const QString& text,
+                                                               const TGlyphLine& glyphs) {
+    const qsizetype count = std::min(text.size(), glyphs.advances.size());
+    QList<TPiece> pieces;
+    pieces.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        pieces << TPiece{{i, 1}, glyphs.advances[i], text[i] == u' '};
+    return pieces;
+}
+
+// The text's characters with their marks, each measured as drawText draws it.
+QList<TReportPagePainter::TPiece> TReportPagePainter::PiecesOf(const QString& text) const {
+    QList<TPiece> pieces;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        const QStringView piece = QStringView(text).mid(start, end - start);
+        pieces << TPiece{{start, end - start},
+                         text_.metrics.horizontalAdvance(piece.toString()),
+                         piece.size() == 1 && piece[0] == u' '};
+        start = end;
+    }
+    return pieces;
 }
 
 void TReportPagePainter::DrawRowLine(int line) {

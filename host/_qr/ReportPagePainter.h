@@ -57,6 +57,13 @@ private:
         qsizetype start;
         qsizetype length;
     };
+    // What a line holds whole: a character, with the marks that go with it; or a space, where a
+    // line may break.
+    struct TPiece {
+        TStretch stretch;
+        double advance;
+        bool space;
+    };
     // A body cell of the row under way, laid out in the lines its column takes.
     struct TCell {
         // Laid as glyphs, or left to drawText.
@@ -93,7 +100,10 @@ private:
     // Lays a row's texts out in their columns; returns the lines the row takes.
     int LayRow(const QStringList& texts);
     void LayCell(TCell& cell, const TSpan& span, const QString& text, Qt::Alignment alignment);
-    QList<TStretch> Wrapped(const QString& text, double width) const;
+    // The lines of a text wider than `width`, from its pieces.
+    static QList<TStretch> Wrapped(const QList<TPiece>& pieces, double width);
+    QList<TPiece> PiecesOf(const QString& text) const;
+    static QList<TPiece> PiecesOf(const QString& text, const TGlyphLine& glyphs);
     // Draws a line of each cell of the row that has one, at the current height.
     void DrawRowLine(int line);
     void DrawCellLine(const TCell& cell, const TSpan& span, int line, Qt::Alignment alignment);

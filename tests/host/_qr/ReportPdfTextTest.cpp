@@ -24,7 +24,8 @@ protected:
             "       'Configuração do perfil fiscal sem fim algum' AS OBS",
             "UNION ALL SELECT 'Escritório', '1.234,56', 'Suspenso', 'curta'",
             "UNION ALL SELECT 'Identificação', '987.654,32', 'Encerrado',",
-            "       'Observação muito longa que não cabe na coluna'"]},
+            "       'Observação muito longa que não cabe na coluna'",
+            "UNION ALL SELECT 'Protocolo', '5,00', 'Aberto', '2024031100015897430012345678909876543210'"]},
             "columns": [{"field": "NOME", "heading": "Nome", "width": "40mm"},
                         {"field": "VALOR", "heading": "Valor", "width": "40mm", "align": "right"},
                         {"field": "SITUACAO", "heading": "Situação", "width": "40mm", "align": "center"},
@@ -41,23 +42,28 @@ TEST_F(QrReportPdfText, WordsKeepPlainLettersAndLongTextsGoOnOverFurtherLinesOfT
     REQUIRE_OR_SKIP(PdfToTextInstalled(), "pdftotext is not installed: the PDF's text is not read back");
     const QString text = PdfText(PathIn("colunas.pdf"));
     for (const QString piece : {"Relatório de verificação fiscal", "Confirmação", "Identificação",
-                                "Total de registros: 3", "Página 1"})
+                                "Total de registros: 4", "Página 1"})
         EXPECT_TRUE(text.contains(piece)) << piece;
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[\\x{FB00}-\\x{FB06}]")))) << text;
     EXPECT_FALSE(text.contains(u'…')) << text;
 
     const QList<TPdfWord> words = PdfWords(PathIn("colunas.pdf"));
+    const QStringList column = TextsOf(ColumnWords(words, "Notas"));
+    const qsizetype protocol = column.indexOf("coluna") + 1;
     EXPECT_EQ(
-        TextsOf(ColumnWords(words, "Notas")).join(' '),
+        column.mid(0, protocol).join(' '),
         "Notas Configuração do perfil fiscal sem fim algum curta Observação muito longa que não cabe na "
         "coluna");
+    // A word wider than the column is broken where the column ends, and only there.
+    EXPECT_GT(column.size() - protocol, 1) << column.join(' ');
+    EXPECT_EQ(column.mid(protocol).join(QString()), "2024031100015897430012345678909876543210");
     const struct {
         const char* rowName;
         const char* firstWord;
         const char* lastWord;
         const char* nextRow;
     } rows[] = {{"Confirmação", "Configuração", "algum", "Escritório"},
-                {"Identificação", "Observação", "coluna", "Total"}};
+                {"Identificação", "Observação", "coluna", "Protocolo"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rowName);
         const TPdfWord* name = FindWord(words, row.rowName);
