@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include "BatchProgress.h"
 #include "BatchReports.h"
 #include "BatchScreen.h"
 #include "HostMainWindow.h"
@@ -173,6 +174,9 @@ private:
         TakeMessage();
 
         const QString fileName = QFileInfo(*options_.output).absoluteFilePath();
+        TBatchProgress progress;
+        form.rpddPadrao->SetWatch(&progress);
+        const auto noWatch = qScopeGuard([&form] { form.rpddPadrao->SetWatch(nullptr); });
         screen.SaveAs(fileName);
         TakeMessage();
         if (!QFileInfo::exists(fileName))

@@ -13,6 +13,7 @@
 //
 //   ReportLogBench [rows] [folder] [--vezes N] [--cpus LIST] [--sem-4x] [--com-qt]
 //                  [--notas-curtas] [--referencia PROGRAM]
+//   ReportLogBench --progresso [rows] [folder] [--vezes N] [--referencia PROGRAMA]
 //       folder      keeps the databases and the files (default: a temporary folder, removed at
 //                   the end)
 //       --vezes N   turns of each measure (default 5)
@@ -23,6 +24,10 @@
 //       --notas-curtas  notes that the column holds on one line
 //       --referencia PROGRAM  the PDFs of PROGRAM in turns with ours, its time and processor
 //                   time beside ours
+//       --progresso the detailed PDF and CSV of the rows alone, each saved by a runner that shows
+//                   the progress dialog over a screen and by one that shows none, in turns, with
+//                   the same saves by PROGRAMA (another build of this benchmark, say the one
+//                   before runs had a progress) as a third
 
 #include "_db/Params.h"
 #include "_ger/DBGeral.h"
@@ -34,17 +39,22 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -207,12 +217,29 @@ QHash<QString, QString> OperationDescriptions() {
     return descriptions;
 }
 
-// One save in this process; prints "seconds cpu-seconds peak-MB".
-int MeasureOne(const QString& settings, int layout, const QString& output, const QDate& last, bool qtEngine) {
+// One save in this process; prints "seconds cpu-seconds peak-MB". With `progress`, the runner
+// belongs to a screen and shows its progress dialog over it, as on the desktop.
+int MeasureOne(const QString& settings, int layout, const QString& output, const QDate& last, bool qtEngine,
+               bool progress) {
     THostSettings::SetPath(settings);
     TdtmDBGeral dataModule;
     dataModule.OpenFromSettings();
-    TReportDesignerDialog runner;
+    // A screen already up, painted with the style's fonts, as the user's is before a report runs:
+    // what the run's progress costs is the dialog's coming up and its updates, not the first
+    // window of the process.
+    QWidget screen;
+    if (progress) {
+        auto* layout = new QVBoxLayout(&screen);
+        layout->addWidget(new QLabel(QStringLiteral("Log Controle de Acesso")));
+        layout->addWidget(new QPushButton(QStringLiteral("Cancelar")));
+        screen.show();
+        QDialog warmUp(&screen);
+        new QLabel(QStringLiteral("Linhas lidas:"), &warmUp);
+        warmUp.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    TReportDesignerDialog runner(progress ? &screen : nullptr);
     runner.SetReportCode(reportCode);
     runner.SetTitle(QStringLiteral("Log Controle de Acesso"));
     runner.SetHeadingLines({QStringLiteral("Período: %1 a %2")
@@ -305,9 +332,10 @@ public:
     }
 
     // With cpus, the process runs pinned to those processors; with a program, that program
-    // saves instead of this one.
+    // saves instead of this one; `extra` goes after the arguments.
     Measure Report(const Log& log, int layout, const QString& format, const QString& cpus,
-                   bool qtEngine = false, const QString& program = QString()) {
+                   bool qtEngine = false, const QString& program = QString(),
+                   const QStringList& extra = QStringList()) {
         const QString output = folder_ + QStringLiteral("/relatorio%1-%2%3.%4")
                                              .arg(layout + 1)
                                              .arg(log.rows)
@@ -317,6 +345,7 @@ public:
                               LastDay(log.rows).toString(Qt::ISODate)};
         if (qtEngine)
             arguments << QStringLiteral("--qt");
+        arguments << extra;
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         Start(child, program.isEmpty() ? program_ : program, arguments, cpus);
@@ -405,6 +434,7 @@ struct Options {
     bool fourTimes = true;
     bool withQt = false;
     bool shortNotes = false;
+    bool progress = false;
     QString reference;
 };
 
@@ -542,15 +572,68 @@ int MeasureAll(const QString& program, Options options) {
     return 0;
 }
 
+// What the progress of a run costs: the detailed layout as PDF and as CSV, saved with the
+// progress dialog and without it, and by the reference program when there is one, in turns whose
+// order moves by one each time.
+int MeasureProgress(const QString& program, Options options) {
+    QTemporaryDir temporary;
+    if (options.folder.isEmpty())
+        options.folder = temporary.path();
+    QDir().mkpath(options.folder);
+    Bench bench(program, options.folder, options.shortNotes);
+    const Bench::Log log = bench.Prepare(options.rows);
+    struct Variant {
+        QString name;
+        QString program;
+        QStringList extra;
+    };
+    QList<Variant> variants;
+    if (!options.reference.isEmpty())
+        variants << Variant{QStringLiteral("referência"), options.reference, {}};
+    variants << Variant{QStringLiteral("sem progresso"), QString(), {}}
+             << Variant{QStringLiteral("com progresso"), QString(), {QStringLiteral("--progresso")}};
+    QList<Series> table;
+    for (const QString& format : {QStringLiteral("pdf"), QStringLiteral("csv")}) {
+        QList<Series> series;
+        for (const Variant& variant : variants)
+            series << Series(QStringLiteral("%1 detalhado, %2").arg(format.toUpper(), variant.name),
+                             log.rows);
+        for (int turn = 1; turn <= options.turns; ++turn) {
+            for (qsizetype i = 0; i < variants.size(); ++i) {
+                const qsizetype v = (i + turn) % variants.size();
+                series[v].Add(bench.Report(log, detailedLayout, format, QString(), false, variants[v].program,
+                                           variants[v].extra));
+                PrintRun(series[v].name, log.rows, QStringLiteral("livre"), turn, series[v].Last());
+            }
+        }
+        table << series;
+    }
+    QTextStream(stdout) << QStringLiteral("\nmedianas de %1 vezes\n").arg(options.turns);
+    const qsizetype perFormat = variants.size();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        // Against the save without progress, and that one against the reference.
+        const qsizetype first = i / perFormat * perFormat;
+        const qsizetype withoutProgress = first + perFormat - 2;
+        const qsizetype against =
+            i == withoutProgress ? (options.reference.isEmpty() ? -1 : first) : withoutProgress;
+        PrintRow(table[i],
+                 against < 0 || against == i ? QString() : QStringLiteral("× ") + table[against].name,
+                 against < 0 || against == i ? -1 : Ratio(table[i].Seconds(), table[against].Seconds()));
+    }
+    return 0;
+}
+
 // A child measures one save; the parent prepares the logs and runs every measure.
 int Dispatch(QStringList args, const QString& program) {
     if (args.size() >= 6 && args[1] == QLatin1String("--medir"))
         return MeasureOne(args[2], args[3].toInt(), args[4], QDate::fromString(args[5], Qt::ISODate),
-                          args.value(6) == QLatin1String("--qt"));
+                          args.mid(6).contains(QLatin1String("--qt")),
+                          args.mid(6).contains(QLatin1String("--progresso")));
     Options options;
     options.fourTimes = !args.removeAll(QStringLiteral("--sem-4x"));
     options.withQt = args.removeAll(QStringLiteral("--com-qt")) > 0;
     options.shortNotes = args.removeAll(QStringLiteral("--notas-curtas")) > 0;
+    options.progress = args.removeAll(QStringLiteral("--progresso")) > 0;
     for (const QString& option :
          {QStringLiteral("--vezes"), QStringLiteral("--cpus"), QStringLiteral("--referencia")}) {
         const qsizetype at = args.indexOf(option);
@@ -568,7 +651,7 @@ int Dispatch(QStringList args, const QString& program) {
     if (const int rows = args.value(1).toInt(); rows > 0)
         options.rows = rows;
     options.folder = args.value(2);
-    return MeasureAll(program, options);
+    return options.progress ? MeasureProgress(program, options) : MeasureAll(program, options);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test, then builds again with the sanitizers
-# and runs every test on that build (tools/test-sanitized.sh); the exit code is the first
-# failing run's.
+# and runs every test on that build (tools/test-sanitized.sh), then the tests of a report run's
+# threads under ThreadSanitizer (tools/test-threads.sh); the exit code is the first failing
+# run's.
 # A Firebird server of the run's own is started first, on 127.0.0.1 and a free port, with an
 # administrator password made up for this run; the tests find it through FIREBIRD_TEST_PORT
 # and FIREBIRD_TEST_PASSWORD. Beside it a MariaDB server in its Oracle mode, likewise on
@@ -48,4 +49,13 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j"$(nproc)" 
 sanitized=0
 bash "$RETAGUARDA_TOOLS/test-sanitized.sh" || sanitized=$?
 ((status != 0)) || status=$sanitized
+# ThreadSanitizer's build of its own is the one thing that would not fit the hour on a machine
+# of two processors or fewer.
+threads=0
+if (($(nproc) > 2)) || [[ -n "${RETAGUARDA_THREAD_TESTS:-}" ]]; then
+    bash "$RETAGUARDA_TOOLS/test-threads.sh" || threads=$?
+else
+    echo "test: a rodada do ThreadSanitizer fica de fora em $(nproc) processadores (RETAGUARDA_THREAD_TESTS=1 a roda)"
+fi
+((status != 0)) || status=$threads
 exit "$status"

@@ -52,6 +52,7 @@ void TADOConnection::Open(const TConnectionParams& params) {
     driverName_ = params.driverName;
     databaseName_ = params.databaseName;
     password_ = params.password;
+    lockWaitMs_ = params.lockWaitMs;
     lastConnectError_ = QSqlError();
     const QString reason = Connect(params);
     // A client library may have put its own signal handlers in place while it connected (the

@@ -44,6 +44,8 @@ public:
     QString DriverName() const { return driverName_; }
     QString DatabaseName() const { return databaseName_; }
     QString ConnectionName() const { return connectionName_; }
+    // SQLite: how long a command waits on a database that another program holds.
+    int LockWaitMs() const { return lockWaitMs_; }
     QSqlDatabase Database() const;
     // The kind of server behind the connection (Oracle, SQL Server over ODBC, ...);
     // UnknownDbms while closed.
@@ -70,6 +72,7 @@ private:
     QString driverName_;
     QString databaseName_;
     QString password_;
+    int lockWaitMs_ = 10000;
     QSqlError lastConnectError_;
     std::unique_ptr<TLockWait> lockWait_;
 };

@@ -44,9 +44,9 @@ QString scrub(const QString& text) {
 
 // Prepares and runs the query; on a refusal, `failure` holds the engine's error and the query
 // is gone, so that nothing holds on to the connection.
-std::optional<QSqlQuery> run(const TdtmDBGeral& dataModule, const QString& sql, const TParams& params,
-                             bool forwardOnly, QSqlError& failure) {
-    QSqlQuery query(databaseOf(dataModule));
+std::optional<QSqlQuery> runOn(const QSqlDatabase& database, const QString& sql, const TParams& params,
+                               bool forwardOnly, QSqlError& failure) {
+    QSqlQuery query(database);
     query.setForwardOnly(forwardOnly);
     const TPositionalSql positional = TParams::ToPositional(sql);
     const bool ran = [&] {
@@ -58,11 +58,17 @@ std::optional<QSqlQuery> run(const TdtmDBGeral& dataModule, const QString& sql, 
         }
         return query.exec();
     }();
-    dataModule.adcGeral->EndLockWait();
     if (ran)
         return query;
     failure = query.lastError();
     return std::nullopt;
+}
+
+std::optional<QSqlQuery> run(const TdtmDBGeral& dataModule, const QString& sql, const TParams& params,
+                             bool forwardOnly, QSqlError& failure) {
+    std::optional<QSqlQuery> query = runOn(databaseOf(dataModule), sql, params, forwardOnly, failure);
+    dataModule.adcGeral->EndLockWait();
+    return query;
 }
 
 } // namespace
@@ -100,6 +106,21 @@ QSqlQuery Open(const QString& sql, const TParams& params, bool forwardOnly) {
             return std::move(*query);
     }
     raiseEngineError(failure);
+}
+
+QSqlQuery OpenOn(const QSqlDatabase& database, const QString& sql, const TParams& params, bool forwardOnly) {
+    QSqlError failure;
+    if (std::optional<QSqlQuery> query = runOn(database, sql, params, forwardOnly, failure))
+        return std::move(*query);
+    raiseEngineError(failure);
+}
+
+QString Scrub(const QString& text) {
+    return scrub(text);
+}
+
+QString ConnectionName() {
+    return databaseOf(connectedDataModule()).connectionName();
 }
 
 void CheckFetched(const QSqlError& error) {

@@ -23,6 +23,17 @@ TSqlDialect Dialect();
 // connection's password) when the data module is not connected or the engine refuses.
 QSqlQuery Open(const QString& sql, const TParams& params, bool forwardOnly = true);
 
+// As Open, on a connection of its own (another thread's, TThreadConnection): no connection is
+// made again there, and the data module is not touched.
+QSqlQuery OpenOn(const QSqlDatabase& database, const QString& sql, const TParams& params, bool forwardOnly);
+
+// The name of the data module's connection in use, which a TThreadConnection copies. Raises as
+// Open when there is none.
+QString ConnectionName();
+
+// The text with the password of the data module's connection taken out.
+QString Scrub(const QString& text);
+
 // Some engines report an error only while the rows are fetched; call this with the error that
 // reading the rows ended on, to raise it instead of passing a short list for a whole one.
 // TQueryRows does so for the rows it reads.

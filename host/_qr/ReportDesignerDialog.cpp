@@ -5,21 +5,25 @@
 #include "ReportLayoutReader.h"
 #include "ReportPainterCanvas.h"
 #include "ReportPdfCanvas.h"
+#include "ReportProgressDialog.h"
 #include "ReportRowQueue.h"
 #include "ReportRows.h"
 #include "ReportStagedFile.h"
 #include "ReportXlsxWriter.h"
 #include "_ger/DBGeral.h"
 #include "_ger/SqlCommand.h"
+#include "_ger/ThreadConnection.h"
 #include "_rtl/Clock.h"
 #include "_rtl/Exceptions.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <memory>
@@ -93,8 +97,22 @@ TReportHeading TReportDesignerDialog::HeadingOf(const TReportLayout& layout) con
     return heading;
 }
 
-void TReportDesignerDialog::Run(const TReportLayout& layout,
-                                const std::function<void(TReportRows&)>& render) {
+void TReportDesignerDialog::RunInBackground(const std::function<void(TReportBackgroundRun&)>& job) {
+    TReportProgress ownProgress;
+    TReportProgress& progress = progress_ ? *progress_ : ownProgress;
+    std::unique_ptr<TReportProgressDialog> dialog;
+    TReportRunWatch* watch = watch_;
+    auto* screen = qobject_cast<QWidget*>(parent());
+    if (!watch && screen && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        dialog = std::make_unique<TReportProgressDialog>(screen);
+        watch = dialog.get();
+    }
+    TReportBackgroundRun run(progress, watch);
+    run.Execute([&] { job(run); });
+}
+
+void TReportDesignerDialog::ReadRows(const TReportLayout& layout,
+                                     const std::function<void(TReportRows&)>& render) {
     const QString text = layout.QueryFor(SqlCommand::Dialect());
     TParams params;
     params.ParseSQL(text, true);
@@ -103,49 +121,67 @@ void TReportDesignerDialog::Run(const TReportLayout& layout,
         BeforeGetQueryParams(params, cancel);
     if (cancel)
         Abort();
-    QSqlQuery query = SqlCommand::Open(text, params, true);
-    TReportRows rows(query, layout, lookupValues_);
-    render(rows);
-    rows.CheckFetched();
+    const TThreadConnectionSource source = TThreadConnection::Source();
+    const TLookupValues lookupValues = lookupValues_;
+    RunInBackground([&](TReportBackgroundRun& run) {
+        // A connection cannot be stopped while it is made: a stop asked meanwhile is seen here.
+        const auto stopAsked = [&run] {
+            if (run.Progress().stopRequested)
+                Abort();
+        };
+        stopAsked();
+        TThreadConnection connection(source);
+        run.SetInterrupt([&connection] { connection.Interrupt(); });
+        const auto noMoreInterrupts = qScopeGuard([&run] { run.SetInterrupt({}); });
+        stopAsked();
+        QSqlQuery query = SqlCommand::OpenOn(connection.Database(), text, params, true);
+        TReportRows rows(query, layout, lookupValues, &run.Progress());
+        render(rows);
+        rows.CheckFetched();
+    });
 }
 
-// The rows are read here, where the query's connection lives, and painted on a thread of their
-// own, the two side by side: painting a long report is the slower half, and no longer waits for
-// the reading.
+// The rows are read where the query's connection lives and painted on a thread of their own,
+// the two side by side: painting a long report is the slower half, and no longer waits for the
+// reading.
 void TReportDesignerDialog::PaintPages(const TReportLayout& layout,
                                        const std::function<std::unique_ptr<TReportCanvas>()>& makeCanvas) {
-    TReportRowQueue rows;
-    std::exception_ptr paintFailure;
-    const std::unique_ptr<QThread> painting(QThread::create([&] {
-        try {
-            const std::unique_ptr<TReportCanvas> canvas = makeCanvas();
-            TReportPagePainter pages(*canvas, HeadingOf(layout), progress_);
+    const TReportHeading heading = HeadingOf(layout);
+    ReadRows(layout, [&](TReportRows& read) {
+        TReportRowQueue rows;
+        std::exception_ptr paintFailure;
+        const std::unique_ptr<QThread> painting(QThread::create([&] {
             try {
-                pages.Paint(layout, rows);
+                const std::unique_ptr<TReportCanvas> canvas = makeCanvas();
+                TReportPagePainter pages(*canvas, heading, read.Progress());
+                try {
+                    pages.Paint(layout, rows);
+                } catch (...) {
+                    canvas->Abandon();
+                    throw;
+                }
+                canvas->Finish();
             } catch (...) {
-                canvas->Abandon();
-                throw;
+                paintFailure = std::current_exception();
+                rows.GiveUp();
             }
-            canvas->Finish();
+        }));
+        painting->start();
+        std::exception_ptr readFailure;
+        try {
+            rows.Feed(read);
+            read.CheckFetched();
         } catch (...) {
-            paintFailure = std::current_exception();
-            rows.GiveUp();
+            readFailure = std::current_exception();
         }
-    }));
-    painting->start();
-    std::exception_ptr readFailure;
-    try {
-        Run(layout, [&](TReportRows& read) { rows.Feed(read); });
-    } catch (...) {
-        readFailure = std::current_exception();
-    }
-    rows.Close(!readFailure);
-    painting->wait();
-    // A failed reading stops the painting too, which then fails for it.
-    if (readFailure)
-        std::rethrow_exception(readFailure);
-    if (paintFailure)
-        std::rethrow_exception(paintFailure);
+        rows.Close(!readFailure);
+        painting->wait();
+        // A failed reading stops the painting too, which then fails for it.
+        if (readFailure)
+            std::rethrow_exception(readFailure);
+        if (paintFailure)
+            std::rethrow_exception(paintFailure);
+    });
 }
 
 void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintDevice& device) {
@@ -172,13 +208,14 @@ void TReportDesignerDialog::WritePdf(const TReportLayout& layout, const QString&
 
 void TReportDesignerDialog::WriteCsv(const TReportLayout& layout, const QString& fileName) {
     TReportFile file(fileName);
-    Run(layout, [&](TReportRows& rows) { TReportCsvWriter::Write(rows, file.Device()); });
+    ReadRows(layout, [&](TReportRows& rows) { TReportCsvWriter::Write(rows, file.Device()); });
     file.Commit();
 }
 
 void TReportDesignerDialog::WriteXlsx(const TReportLayout& layout, const QString& fileName) {
     TReportStagedFile file(fileName);
-    Run(layout, [&](TReportRows& rows) { TReportXlsxWriter::Write(rows, HeadingOf(layout), file); });
+    const TReportHeading heading = HeadingOf(layout);
+    ReadRows(layout, [&](TReportRows& rows) { TReportXlsxWriter::Write(rows, heading, file); });
     file.Commit();
 }
 

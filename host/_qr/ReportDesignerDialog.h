@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportBackgroundRun.h"
 #include "ReportCanvas.h"
 #include "ReportLayout.h"
 #include "ReportPagePainter.h"
@@ -20,6 +21,7 @@ class QPageLayout;
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
+class TReportRunWatch;
 
 // What writes a report's PDF: the runner's own writer, or Qt's PDF engine through QPainter,
 // which is far slower and whose text comes out glyph by glyph. Qt's engine is the one left when
@@ -32,8 +34,11 @@ enum class TPdfOutput { Direct, QtEngine };
 // A run takes the query text of the connected engine's dialect, builds the collection of the
 // parameters that the text declares and raises BeforeGetQueryParams with it; the query then
 // runs with the values that the handler left there (one left without a value goes as a null).
-// The rows are drawn or written while they are read. Every failure of a run is raised as an
-// Exception for the caller, and a file is replaced only by a run that completed.
+// The rows are drawn or written while they are read, off the caller's thread and on a
+// connection of the run's own, while the caller's thread handles its events (TReportBackgroundRun):
+// the windows paint and answer, and the run's watch shows how far it has come and can stop it.
+// Every failure of a run is raised as an Exception for the caller, and a file is replaced only
+// by a run that completed; a run stopped ends with EAbort.
 class TReportDesignerDialog : public QObject {
     Q_OBJECT
 public:
@@ -82,13 +87,23 @@ public:
 
     void SetPdfOutput(TPdfOutput output) { pdfOutput_ = output; }
     TPdfOutput PdfOutput() const { return pdfOutput_; }
-    // Told how far the pages of each run have come, and asked whether to stop; none by default.
+    // Told how far the pages of each run have come, and asked whether to stop; by default each
+    // run has one of its own.
     void SetProgress(TReportProgress* progress) { progress_ = progress; }
+    // Who watches each run while the caller waits: by default, when the runner belongs to a
+    // screen, a progress dialog over it (TReportProgressDialog); none otherwise.
+    void SetWatch(TReportRunWatch* watch) { watch_ = watch; }
+
+    // Raises BeforeGetQueryParams on this thread, then runs the query on a connection of its own
+    // and hands its rows to `render` on the run's thread; returns once `render` has, raising
+    // what it raised. `render` must leave the windows alone.
+    void ReadRows(const TReportLayout& layout, const std::function<void(TReportRows&)>& render);
+    // Work of a run without a query (pages painted from rows already read), with the same wait,
+    // watch and stop as ReadRows; `job` runs on the run's thread.
+    void RunInBackground(const std::function<void(TReportBackgroundRun&)>& job);
 
 private:
     TReportHeading HeadingOf(const TReportLayout& layout) const;
-    // Runs the layout's query and hands its rows to `render`, which reads them all.
-    void Run(const TReportLayout& layout, const std::function<void(TReportRows&)>& render);
     // Draws the pages on the canvas that makeCanvas makes on the painting thread.
     void PaintPages(const TReportLayout& layout,
                     const std::function<std::unique_ptr<TReportCanvas>()>& makeCanvas);
@@ -104,4 +119,5 @@ private:
     mutable std::optional<QList<TReportLayout>> layouts_;
     TPdfOutput pdfOutput_ = TPdfOutput::Direct;
     TReportProgress* progress_ = nullptr;
+    TReportRunWatch* watch_ = nullptr;
 };

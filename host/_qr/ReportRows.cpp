@@ -6,11 +6,13 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-TReportRows::TReportRows(QSqlQuery& query, const TReportLayout& layout, const TLookupValues& lookupValues)
+TReportRows::TReportRows(QSqlQuery& query, const TReportLayout& layout, const TLookupValues& lookupValues,
+                         TReportProgress* progress)
     : query_(query)
     , reader_(query)
     , layout_(layout)
-    , lookupValues_(lookupValues) {
+    , lookupValues_(lookupValues)
+    , progress_(progress) {
     for (const TReportColumn& column : layout.columns)
         columnSources_ << SourceOf(column.field);
     if (!layout.Grouped())
@@ -74,12 +76,20 @@ bool TReportRows::Next() {
     // Asked to end (SIGTERM), the program stops the report where it is: a file being written is
     // left out, never half-written, and whatever was there before stays.
     if (TerminationSignals::Requested())
-        throw Exception(QStringLiteral("O programa foi encerrado antes do fim do relatório, que não foi "
-                                       "gravado nem impresso."));
+        throw Exception(StoppedBySignal());
+    if (progress_ && progress_->stopRequested.load(std::memory_order_relaxed))
+        Abort();
     if (!reader_.Next())
         return false;
     ++count_;
+    if (progress_)
+        progress_->rowsRead.store(count_, std::memory_order_relaxed);
     return true;
+}
+
+QString TReportRows::StoppedBySignal() {
+    return QStringLiteral("O programa foi encerrado antes do fim do relatório, que não foi gravado nem "
+                          "impresso.");
 }
 
 void TReportRows::CheckFetched() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportLayout.h"
+#include "ReportProgress.h"
 #include "ReportValueText.h"
 #include "_ger/QueryRows.h"
 
@@ -19,14 +20,21 @@ class TReportRows {
 public:
     // Raises Exception when a field that the layout names is not in the query's result, or is a
     // lookup field without values in `lookupValues`.
-    TReportRows(QSqlQuery& query, const TReportLayout& layout, const TLookupValues& lookupValues);
+    // With `progress`, the rows read are counted there, and a stop asked there ends the reading
+    // (EAbort).
+    TReportRows(QSqlQuery& query, const TReportLayout& layout, const TLookupValues& lookupValues,
+                TReportProgress* progress = nullptr);
 
     const TReportLayout& Layout() const { return layout_; }
+    // Where the run's progress is told, or null.
+    TReportProgress* Progress() const { return progress_; }
 
     // Moves to the next row; false after the last.
     bool Next();
     // The rows read so far.
     int Count() const { return count_; }
+    // What a run that the program was asked to end on (SIGTERM, SIGINT) says.
+    static QString StoppedBySignal();
     // Raises the engine's error when reading stopped on one instead of at the end.
     void CheckFetched() const;
 
@@ -65,5 +73,6 @@ private:
     QList<TFieldSource> columnSources_;
     TFieldSource groupSource_;
     QList<THeadingPart> headingParts_;
+    TReportProgress* progress_;
     int count_ = 0;
 };

@@ -172,10 +172,13 @@ public:
             lxw_workbook_free(book_);
     }
 
-    void Write(const TCellBlock& block) {
+    // Stops at once when the run is asked to stop: the reading side then raises for it.
+    void Write(const TCellBlock& block, const TReportProgress* progress) {
         const int columnCount = int(layout_.columns.size());
         const int rows = block.Rows(columnCount);
         for (int row = 0; row < rows; ++row) {
+            if (progress && progress->stopRequested.load(std::memory_order_relaxed))
+                return;
             if (line_ >= lxw_row_t(sheetLines_) && rowsOnSheet_ > 0) {
                 FinishSheet();
                 StartSheet();
@@ -300,10 +303,14 @@ void TReportXlsxWriter::Write(TReportRows& rows, const TReportHeading& heading, 
         const bool more = block.Fill(rows, rowsPerBlock);
         if (writing.valid())
             writing.get();
-        writing = std::async(std::launch::async, [&book, &block] { book.Write(block); });
+        writing = std::async(std::launch::async,
+                             [&book, &block, progress = rows.Progress()] { book.Write(block, progress); });
         if (!more)
             break;
     }
     writing.get();
+    // A workbook stopped on its last block is not worth putting together.
+    if (const TReportProgress* progress = rows.Progress(); progress && progress->stopRequested)
+        Abort();
     book.Close();
 }

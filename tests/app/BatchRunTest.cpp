@@ -14,12 +14,18 @@
 #include "_vcl/TSaveDialog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
 
 using namespace Cli_acl47100;
 using LogScreenTest::AnswerNextLookup;
@@ -275,6 +281,31 @@ TEST_F(BatchProgram, WithNoSettingsFileItReportsFromTheDemonstrationAndSaysSo) {
     EXPECT_TRUE(text.contains("Total de registros")) << text.left(400);
 }
 
+// The settings of the folder's database with a layout of the test's own in place of the
+// package's first: the rows N and T of `query`.
+QString SettingsWithFirstLayout(const QTemporaryDir& folder, const QString& query) {
+    const QString reports = folder.filePath("relatorios");
+    EXPECT_TRUE(QDir().mkpath(reports + "/Acl471"));
+    QFile layout(reports + "/Acl471/01-log-detalhado.json");
+    EXPECT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(QString(R"({"name": "Numeradas", "query": {"default": "%1"},
+        "columns": [{"field": "N", "heading": "N"}, {"field": "T", "heading": "Texto"}], "total": "Total"})")
+                     .arg(query)
+                     .toUtf8());
+    return LogScreenTest::WriteSettings(
+        folder.path(), "lento.ini",
+        QString("[database]\ndatabase=%1\n[reports]\nfolder=%2\n").arg(folder.filePath("demo.db"), reports));
+}
+
+// The program's environment, in a home of its own in the folder.
+QProcessEnvironment HomeIn(const QTemporaryDir& folder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", folder.path());
+    environment.insert("XDG_DATA_HOME", folder.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    return environment;
+}
+
 // Asked to end (a service manager's SIGTERM) half-way through a long report, the run stops within
 // a few seconds with the signal's exit code; the file it was writing is left out and the report
 // of the day before stays as it was.
@@ -299,11 +330,7 @@ TEST_F(BatchProgram, ASignalHalfWayEndsTheRunAndLeavesTheFileAsItWas) {
     const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", folder.path());
-    environment.insert("XDG_DATA_HOME", folder.filePath("data"));
-    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(HomeIn(folder));
     process.start(RETAGUARDA_PROGRAM,
                   {"--config", settings, "--relatorio", "acl471", "--layout", "1", "--de",
                    lastDay.addDays(-120).toString(dateFormat), "--ate", end, "--saida", path});
@@ -326,6 +353,90 @@ TEST_F(BatchProgram, ASignalHalfWayEndsTheRunAndLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore)
         << "nothing left beside the file";
+}
+
+// How many of the process's open files are `path`.
+int OpenedTimes(qint64 pid, const QString& path) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    int times = 0;
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        times += QFile::symLinkTarget(fds + '/' + fd) == path;
+    return times;
+}
+
+// On a terminal the run tells its rows and pages on one line, written over in place and taken
+// away at the end; into a pipe or a file it tells nothing of the kind.
+TEST_F(BatchProgram, ProgressGoesToStandardErrorOnlyWhenThatIsATerminal) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("script").isEmpty());
+    // A second or so of rows: long enough for the line to be written a few times.
+    const QString slowSettings = SettingsWithFirstLayout(
+        folder,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500000) SELECT i AS N, "
+        "'x' AS T FROM n WHERE i % 1000 = 0");
+    const QStringList arguments{"--relatorio", "acl471", "--layout", "1",      "--de",
+                                start,         "--ate",  end,        "--saida"};
+
+    const TBatchResult piped =
+        RunProgram(folder.path(), slowSettings, arguments + QStringList{folder.filePath("a.pdf")});
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_FALSE(piped.err.contains("linhas lidas")) << piped.err.toStdString();
+
+    QStringList command{RETAGUARDA_PROGRAM, "--config", slowSettings};
+    for (const QString& argument : arguments + QStringList{folder.filePath("b.pdf")})
+        command << argument;
+    for (QString& word : command)
+        word = "'" + word + "'";
+    QProcess terminal;
+    terminal.setProcessEnvironment(HomeIn(folder));
+    terminal.start("script", {"-qfec", command.join(' '), "/dev/null"});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(
+        QRegularExpression("\r\x1b\\[Kretaguarda: [0-9.]+ linhas lidas(, [0-9.]+ páginas?)? \\(0:0[0-9]\\)")))
+        << shown.toStdString();
+    // Taken away once the run is over.
+    EXPECT_GT(shown.lastIndexOf("\r\x1b[K"), shown.lastIndexOf("linhas lidas")) << shown.toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath("b.pdf")));
+}
+
+// SIGINT (Ctrl+C) while the engine still computes the first row ends the run at once, with the
+// signal's exit code, and leaves the file there before as it was.
+TEST_F(BatchProgram, ASignalBeforeTheFirstRowEndsTheRunAtOnce) {
+    const QString slowSettings = SettingsWithFirstLayout(
+        folder,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000000000) SELECT i "
+        "AS N, 'x' AS T FROM n WHERE i = 4000000000");
+    const QString path = folder.filePath("log.csv");
+    const QByteArray before = "o relatório de ontem\n";
+    {
+        QFile existing(path);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write(before);
+    }
+    const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QProcess process;
+    process.setProcessEnvironment(HomeIn(folder));
+    process.start(RETAGUARDA_PROGRAM, {"--config", slowSettings, "--relatorio", "acl471", "--layout", "1",
+                                       "--de", start, "--ate", end, "--saida", path});
+    // The run reads on a connection of its own: the database opened a second time.
+    const QString database = QFileInfo(folder.filePath("demo.db")).canonicalFilePath();
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            return OpenedTimes(process.processId(), database) >= 2 || process.state() == QProcess::NotRunning;
+        },
+        30000));
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    QTest::qWait(300);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ::kill(pid_t(process.processId()), SIGINT);
+    EXPECT_TRUE(process.waitForFinished(5000)) << "still running 5 s after SIGINT";
+    EXPECT_LT(sinceSignal.elapsed(), 1000);
+    EXPECT_EQ(process.exitCode(), 128 + SIGINT);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("não foi gravado"));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
 }
 
 // The screen's save-as of a set of choices beside the batch run of the same choices.

@@ -6,14 +6,22 @@
 #include "screen/TfrmLogCtrlAces.h"
 
 #include "_ger/SqlCommand.h"
+#include "_ger/ThreadConnection.h"
 #include "_mrv/TBtnPesquisa.h"
 #include "_qr/ReportDesignerDialog.h"
+#include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using namespace Cli_acl47100;
 using LogScreenTest::Pick;
@@ -277,6 +285,72 @@ TEST_P(ReportOnEngine, BranchesPickedInTheLookupAreNamedByTheirCodes) {
     EnterPeriod(QDate(2024, 3, 10), QDate(2024, 3, 12));
     const QString text = PdfText(SaveChosen("filiais.pdf"));
     EXPECT_TRUE(text.contains("Filial: 0002 – Centro, 0003 – Norte\n")) << text.toStdString();
+}
+
+// A report's run reads on a connection of its own, on its own thread; stopping it stops the
+// engine's statement, there where the engine can, even before the first row has come.
+TEST_P(ReportOnEngine, InterruptStopsTheStatementOfARunsConnection) {
+    const bool stops = GetParam() != TEngineKind::MariaDB;
+    const QString query =
+        GetParam() == TEngineKind::SQLite
+            ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 4000000000) SELECT COUNT(*) FROM n")
+        : stops ? QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, "
+                                 "RDB$FIELDS D")
+                : QStringLiteral("SELECT COUNT(*) FROM FILIAL");
+    const TThreadConnectionSource source = TThreadConnection::Source();
+    std::mutex connectionMutex;
+    TThreadConnection* running = nullptr;
+    std::atomic<bool> done = false;
+    QString failure;
+    int rows = 0;
+    std::thread reading([&] {
+        try {
+            TThreadConnection connection(source);
+            {
+                const std::lock_guard lock(connectionMutex);
+                running = &connection;
+            }
+            const auto gone = qScopeGuard([&] {
+                const std::lock_guard lock(connectionMutex);
+                running = nullptr;
+            });
+            QSqlQuery result = SqlCommand::OpenOn(connection.Database(), query, TParams(), true);
+            while (result.next())
+                ++rows;
+            SqlCommand::CheckFetched(result.lastError());
+        } catch (const Exception& e) {
+            failure = e.Message();
+        }
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 300)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QElapsedTimer sinceInterrupt;
+    sinceInterrupt.start();
+    while (!done) {
+        {
+            const std::lock_guard lock(connectionMutex);
+            if (running)
+                running->Interrupt();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (sinceInterrupt.elapsed() > 20000)
+            break;
+    }
+    const qint64 answeredMs = sinceInterrupt.elapsed();
+    reading.join();
+    if (stops) {
+        EXPECT_LT(answeredMs, 500);
+        EXPECT_EQ(rows, 0);
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("O banco de dados recusou a consulta")))
+            << failure.toStdString();
+    } else {
+        EXPECT_EQ(rows, 1);
+        EXPECT_EQ(failure, QString());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportOnEngine,

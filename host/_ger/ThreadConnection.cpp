@@ -1,0 +1,100 @@
+#include "ThreadConnection.h"
+
+#include "ADOConnection.h"
+#include "DBGeral.h"
+#include "SqlCommand.h"
+#include "_rtl/Exceptions.h"
+#include "_rtl/TerminationSignals.h"
+
+#include <QAtomicInteger>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+#include <cstdint>
+#include <dlfcn.h>
+#include <sqlite3.h>
+
+namespace {
+
+QString UniqueName() {
+    static QAtomicInteger<quint64> next = 0;
+    return QStringLiteral("retaguarda-thread-%1").arg(next.fetchAndAddRelaxed(1));
+}
+
+// The Firebird client's cancel of the statement under way on a connection (fb_cancel_raise),
+// taken from the client library that Qt's driver loaded: the program has no Firebird headers
+// nor library of its own to link.
+using TFirebirdCancel = intptr_t (*)(intptr_t* status, unsigned int* database, unsigned short option);
+constexpr unsigned short firebirdCancelRaise = 3;
+
+TFirebirdCancel FirebirdCancel() {
+    static const TFirebirdCancel cancel = [] {
+        for (const char* library : {"libfbclient.so.2", "libfbclient.so"})
+            if (void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD))
+                if (void* symbol = dlsym(handle, "fb_cancel_operation"))
+                    return reinterpret_cast<TFirebirdCancel>(symbol);
+        return TFirebirdCancel(nullptr);
+    }();
+    return cancel;
+}
+
+} // namespace
+
+TThreadConnectionSource TThreadConnection::Source() {
+    TThreadConnectionSource source;
+    source.connectionName = SqlCommand::ConnectionName();
+    if (dtmDBGeral)
+        source.lockWaitMs = dtmDBGeral->adcGeral->LockWaitMs();
+    return source;
+}
+
+TThreadConnection::TThreadConnection(const TThreadConnectionSource& source)
+    : name_(UniqueName()) {
+    QSqlDatabase database = QSqlDatabase::cloneDatabase(source.connectionName, name_);
+    const bool sqlite = database.driverName() == QLatin1String("QSQLITE");
+    // The data module's own wait shows the busy cursor, which only its thread can show.
+    if (sqlite)
+        database.setConnectOptions(database.connectOptions() +
+                                   QStringLiteral(";QSQLITE_BUSY_TIMEOUT=%1").arg(source.lockWaitMs));
+    const bool opened = database.open();
+    TerminationSignals::Reinstall();
+    if (!opened) {
+        const QString reason = TADOConnection::EngineReason(database.lastError());
+        const QString databaseName = database.databaseName();
+        const QString driver = database.driverName();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw Exception(
+            SqlCommand::Scrub(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" (%2): %3.")
+                                  .arg(databaseName, TADOConnection::EngineLabel(driver), reason)));
+    }
+    const QVariant handle = database.driver()->handle();
+    if (sqlite && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        sqlite_ = *static_cast<sqlite3* const*>(handle.constData());
+    if (database.driver()->dbmsType() == QSqlDriver::Interbase &&
+        handle.metaType().sizeOf() == sizeof(unsigned int)) {
+        firebird_ = true;
+        firebirdHandle_ = *static_cast<const unsigned int*>(handle.constData());
+    }
+}
+
+TThreadConnection::~TThreadConnection() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase TThreadConnection::Database() const {
+    return QSqlDatabase::database(name_, false);
+}
+
+void TThreadConnection::Interrupt() {
+    if (sqlite_)
+        sqlite3_interrupt(sqlite_);
+    if (firebird_)
+        if (const TFirebirdCancel cancel = FirebirdCancel()) {
+            intptr_t status[20] = {};
+            unsigned int handle = firebirdHandle_;
+            cancel(status, &handle, firebirdCancelRaise);
+        }
+}
