@@ -124,10 +124,10 @@ mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
 
-in_root() {
-    chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root USER=root LOGNAME=root TERM=dumb "$@"
-}
+# As root on a console of the new machine: no other variable comes from this one.
+in_root_command=(chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+    HOME=/root USER=root LOGNAME=root TERM=dumb)
+in_root() { "${in_root_command[@]}" "$@"; }
 
 step "apt-get install git (e nada mais)"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
@@ -191,8 +191,9 @@ if [[ "$mode" == testes ]]; then
     grep -q ' 0 tests failed' <<<"$summaries" || die "algum teste falhou."
 else
     step "$command (saída em $log)"
-    # The program takes the command's process id: tools/run.sh execs it once it is built.
-    in_root QT_QPA_PLATFORM=offscreen bash -c "cd /root/retaguarda && exec $command" \
+    # The program takes the command's process id: chroot, env and bash exec one another, and
+    # tools/run.sh execs the program once it is built.
+    "${in_root_command[@]}" QT_QPA_PLATFORM=offscreen bash -c "cd /root/retaguarda && exec $command" \
         > >(stamp >"$log") 2>&1 &
     pid=$!
     program="$root/root/retaguarda/build/bin/retaguarda"

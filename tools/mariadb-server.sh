@@ -55,8 +55,12 @@ start() {
         [[ -d "$folder/data/mysql" ]] || die "não há servidor anterior em $folder para iniciar de novo."
         again=true
     else
+        # The server resolves no names (--skip-name-resolve) and the tests reach it by
+        # 127.0.0.1, so the data folder is made without looking up this machine's name, which a
+        # new machine or a container may not resolve: mariadb-install-db would refuse.
         mariadb-install-db --no-defaults --user="$user" --datadir="$folder/data" \
-            --auth-root-authentication-method=socket --skip-test-db >"$folder/install.log" 2>&1 ||
+            --auth-root-authentication-method=socket --skip-test-db --skip-name-resolve --force \
+            >"$folder/install.log" 2>&1 ||
             {
                 cat "$folder/install.log" >&2
                 die "mariadb-install-db não criou a pasta de dados em $folder/data."
