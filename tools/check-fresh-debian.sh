@@ -18,7 +18,8 @@
 #                  (default /var/cache/retaguarda-fresh-debian)
 # FRESH_LOG_DIR    where the command's output goes, each line with the time
 #                  (default build/fresh-debian/ under the repository root)
-# DEBIAN_MIRROR    the mirror (default http://deb.debian.org/debian)
+# DEBIAN_MIRROR    the mirror (default http://deb.debian.org/debian); DEBIAN_SECURITY_MIRROR
+#                  the security updates' (default http://security.debian.org/debian-security)
 # KEEP_ROOT=1      keeps the Debian root afterwards (its path is printed)
 set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
@@ -87,6 +88,8 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 tarball="$cache/bookworm-minbase.tgz"
 step "Debian 12 mínimo (debootstrap --variant=minbase bookworm) em $root"
@@ -117,6 +120,14 @@ mount --make-private "$root/dev"
 mount -t devpts -o newinstance,ptmxmode=0666,mode=620,gid=5 devpts "$root/dev/pts"
 mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
+
+# The package sources of an installed Debian 12, where debootstrap leaves only the release
+# itself: the updates and the security updates come from the start.
+cat >"$root/etc/apt/sources.list" <<SOURCES
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb ${DEBIAN_SECURITY_MIRROR:-http://security.debian.org/debian-security} bookworm-security main
+SOURCES
 
 # The new system shares this machine's network: the services that its server packages start
 # when installed (MariaDB on 3306, Firebird on 3050) would take this machine's ports, so they
@@ -165,7 +176,9 @@ stamp() {
 if [[ "$mode" == testes ]]; then
     step "CI=true $command (saída em $log)"
     status=0
-    in_root CI=true bash -c "cd /root/retaguarda && $command" 2>&1 | stamp >"$log" || status=$?
+    # In the background, so that a signal to this script ends the run and the cleanup follows.
+    "${in_root_command[@]}" CI=true bash -c "cd /root/retaguarda && $command" > >(stamp >"$log") 2>&1 &
+    wait $! || status=$?
     finish_step
     echo "código de saída: $status"
 

@@ -12,6 +12,14 @@ esac
 export BUILD_DIR
 RETAGUARDA_TOOLS="$RETAGUARDA_ROOT/tools"
 
+# The tools that the scripts and the tests run read and write UTF-8 by the locale: isql's line
+# editor drops the accents of its input under the C locale, xwininfo escapes them in the window
+# names. A machine with no UTF-8 locale set (a new one, a container) gets C.UTF-8, which every
+# Debian has.
+if [[ "$(locale charmap 2>/dev/null)" != UTF-8 ]]; then
+    export LC_ALL=C.UTF-8
+fi
+
 die() {
     echo "$(basename "$0"): $*" >&2
     exit 1

@@ -277,11 +277,15 @@ TEST(ProgramEnds, OnSIGTERMOrSIGINTWhateverEngineItUsed) {
             EXPECT_EQ(program.ExitCode(), 128 + signal) << program.Errors().toStdString();
         }
     }
-    EXPECT_EQ(
-        server.Values("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS CONTAINING 'retaguarda'")
-            .value(0)
-            .toInt(),
-        0)
+    // This test's own connection is left out: its program's path names the checkout, which is
+    // "retaguarda" in a plain clone.
+    EXPECT_EQ(server
+                  .Values(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PROCESS "
+                                         "CONTAINING 'retaguarda' AND MON$REMOTE_PID <> %1")
+                              .arg(getpid()))
+                  .value(0)
+                  .toInt(),
+              0)
         << "a connection outlived its program";
 }
 
