@@ -1,3 +1,5 @@
 #include "ReportCanvas.h"
 
 TReportCanvas::~TReportCanvas() = default;
+
+void TReportCanvas::DrawPageCount(TReportGlyphs&, QPointF) {}

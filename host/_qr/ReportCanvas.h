@@ -30,4 +30,10 @@ public:
     virtual void Finish() = 0;
     // The run failed: nothing more is drawn, and nothing drawn so far may go out as if complete.
     virtual void Abandon() {}
+    // Whether the canvas can put the number of pages on a page before it is known: a PDF refers
+    // to it and writes it once, at the end.
+    virtual bool DefersPageCount() const { return false; }
+    // The number of pages of the document, in the glyphs of `glyphs`' font, its baseline starting
+    // at origin; only on a canvas that defers it.
+    virtual void DrawPageCount(TReportGlyphs& glyphs, QPointF origin);
 };

@@ -3,8 +3,10 @@
 #include "ReportCsvWriter.h"
 #include "ReportFile.h"
 #include "ReportLayoutReader.h"
+#include "ReportPageIndex.h"
 #include "ReportPainterCanvas.h"
 #include "ReportPdfCanvas.h"
+#include "ReportPreviewDialog.h"
 #include "ReportProgressDialog.h"
 #include "ReportRowQueue.h"
 #include "ReportRows.h"
@@ -21,7 +23,6 @@
 #include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QThread>
@@ -40,12 +41,6 @@ void PreparePrinter(QPrinter& printer, const TReportLayout& layout) {
     printer.setPageOrientation(layout.orientation);
     printer.setPageMargins(pageMarginsMm, QPageLayout::Millimeter);
     printer.setDocName(layout.name);
-}
-
-// A preview printer records the pages as pictures, which the preview shows; the same printer
-// prints for real when the user prints from the preview.
-bool DrawsPreview(QPrinter& printer) {
-    return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
 }
 
 } // namespace
@@ -141,32 +136,23 @@ void TReportDesignerDialog::ReadRows(const TReportLayout& layout,
     });
 }
 
-// The rows are read where the query's connection lives and painted on a thread of their own,
-// the two side by side: painting a long report is the slower half, and no longer waits for the
+// The rows are read where the query's connection lives and taken on a thread of their own, the
+// two side by side: painting a long report is the slower half, and no longer waits for the
 // reading.
-void TReportDesignerDialog::PaintPages(const TReportLayout& layout,
-                                       const std::function<std::unique_ptr<TReportCanvas>()>& makeCanvas) {
-    const TReportHeading heading = HeadingOf(layout);
+void TReportDesignerDialog::ReadBeside(const TReportLayout& layout,
+                                       const std::function<void(TReportRowQueue&, TReportProgress*)>& take) {
     ReadRows(layout, [&](TReportRows& read) {
         TReportRowQueue rows;
-        std::exception_ptr paintFailure;
-        const std::unique_ptr<QThread> painting(QThread::create([&] {
+        std::exception_ptr takeFailure;
+        const std::unique_ptr<QThread> taking(QThread::create([&] {
             try {
-                const std::unique_ptr<TReportCanvas> canvas = makeCanvas();
-                TReportPagePainter pages(*canvas, heading, read.Progress());
-                try {
-                    pages.Paint(layout, rows);
-                } catch (...) {
-                    canvas->Abandon();
-                    throw;
-                }
-                canvas->Finish();
+                take(rows, read.Progress());
             } catch (...) {
-                paintFailure = std::current_exception();
+                takeFailure = std::current_exception();
                 rows.GiveUp();
             }
         }));
-        painting->start();
+        taking->start();
         std::exception_ptr readFailure;
         try {
             rows.Feed(read);
@@ -175,17 +161,49 @@ void TReportDesignerDialog::PaintPages(const TReportLayout& layout,
             readFailure = std::current_exception();
         }
         rows.Close(!readFailure);
-        painting->wait();
+        taking->wait();
         // A failed reading stops the painting too, which then fails for it.
         if (readFailure)
             std::rethrow_exception(readFailure);
-        if (paintFailure)
-            std::rethrow_exception(paintFailure);
+        if (takeFailure)
+            std::rethrow_exception(takeFailure);
     });
 }
 
+void TReportDesignerDialog::PaintPages(const TReportLayout& layout,
+                                       const std::function<std::unique_ptr<TReportCanvas>()>& makeCanvas) {
+    const TReportHeading heading = HeadingOf(layout);
+    ReadBeside(layout, [&](TReportRowQueue& rows, TReportProgress* progress) {
+        const std::unique_ptr<TReportCanvas> canvas = makeCanvas();
+        TReportPagePainter pages(*canvas, heading, progress);
+        try {
+            pages.Paint(layout, rows);
+        } catch (...) {
+            canvas->Abandon();
+            throw;
+        }
+        canvas->Finish();
+    });
+}
+
+// Every page's foot tells the count of pages, which a printer must know before its first
+// page: the rows are read and the pages counted first, and then drawn from what was read. The
+// device is taken before the reading, as by the other outputs, so that one that cannot be
+// painted on stops the run at once.
 void TReportDesignerDialog::PaintPages(const TReportLayout& layout, QPagedPaintDevice& device) {
-    PaintPages(layout, [&] { return std::make_unique<TReportPainterCanvas>(device); });
+    // Asked here: the heading's lines ask the data module, whose connection is this thread's.
+    const TReportHeading heading = HeadingOf(layout);
+    ReadBeside(layout, [&](TReportRowQueue& rows, TReportProgress* progress) {
+        TReportPainterCanvas canvas(device);
+        TReportPageIndex pages(layout, heading, device);
+        try {
+            pages.Build(rows, progress);
+            pages.PaintAll(canvas, progress);
+        } catch (...) {
+            canvas.Abandon();
+            throw;
+        }
+    });
 }
 
 void TReportDesignerDialog::WritePdf(const TReportLayout& layout, const QString& fileName,
@@ -237,29 +255,51 @@ void TReportDesignerDialog::PrintTo(int layoutIndex, QPrinter& printer) {
         PaintPages(layout, printer);
 }
 
+// The pages are found in one pass over the rows and drawn when shown, so that a preview of any
+// length holds the rows' texts and no page. Printing from it asks for a printer of its own,
+// whose pages may differ from the preview's device, and runs the report again on it.
 void TReportDesignerDialog::Preview(int layoutIndex, QWidget* parent) {
     const TReportLayout& layout = Layout(layoutIndex);
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, layout);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(HeadingOf(layout).titles.join(QStringLiteral(" - ")));
-    // The pages are drawn from inside the dialog; a failure there closes it and goes on to the
-    // caller once the dialog is gone, as any other failure of a run.
+    const TReportHeading heading = HeadingOf(layout);
+    TReportPageIndex pages(layout, heading, printer);
+    // The dialog goes only after the building is over, which tells it of the pages found.
+    TReportPreviewDialog dialog(pages, printer, parent);
+    dialog.setWindowTitle(heading.titles.join(QStringLiteral(" - ")));
+    // A failure while printing closes the preview and goes on to the caller once the dialog is
+    // gone, as any other failure of a run.
     std::exception_ptr failure;
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-        if (failure)
+    dialog.Print = [&] {
+        QPrinter paper(QPrinter::HighResolution);
+        PreparePrinter(paper, layout);
+        QPrintDialog ask(&paper, &dialog);
+        if (ask.exec() != QDialog::Accepted)
             return;
         try {
-            if (DrawsPreview(*target))
-                PaintPages(layout, *target);
-            else
-                PrintTo(layoutIndex, *target);
+            PrintTo(layoutIndex, paper);
         } catch (...) {
             failure = std::current_exception();
             QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
         }
+    };
+    // Closed while the rows are still read, the preview ends the run: nothing is left to show.
+    bool closed = false;
+    connect(&dialog, &QDialog::finished, &dialog, [&] {
+        closed = true;
+        pages.Stop();
     });
-    dialog.exec();
+    dialog.OpenOnFirstPage();
+    try {
+        ReadBeside(layout,
+                   [&](TReportRowQueue& rows, TReportProgress* progress) { pages.Build(rows, progress); });
+    } catch (const EAbort&) {
+        if (closed)
+            return;
+        throw;
+    }
+    if (!closed)
+        dialog.exec();
     if (failure)
         std::rethrow_exception(failure);
 }

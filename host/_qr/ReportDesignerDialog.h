@@ -5,6 +5,7 @@
 #include "ReportLayout.h"
 #include "ReportPagePainter.h"
 #include "ReportProgress.h"
+#include "ReportRowQueue.h"
 #include "ReportRows.h"
 #include "_db/Params.h"
 
@@ -104,6 +105,10 @@ public:
 
 private:
     TReportHeading HeadingOf(const TReportLayout& layout) const;
+    // Reads the layout's rows into a queue that `take` takes on a thread of its own, with the
+    // run's progress.
+    void ReadBeside(const TReportLayout& layout,
+                    const std::function<void(TReportRowQueue&, TReportProgress*)>& take);
     // Draws the pages on the canvas that makeCanvas makes on the painting thread.
     void PaintPages(const TReportLayout& layout,
                     const std::function<std::unique_ptr<TReportCanvas>()>& makeCanvas);

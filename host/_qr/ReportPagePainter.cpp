@@ -122,59 +122,99 @@ void TReportPagePainter::LayOutColumns(const TReportLayout& layout) {
 }
 
 void TReportPagePainter::Paint(const TReportLayout& layout, TReportRowQueue& rows) {
-    LayOutColumns(layout);
-    cells_.resize(columns_.size());
-    grouped_ = layout.Grouped();
-    bodyBottom_ = device_.height() - text_.lineHeight - Millimetres(gapMm);
-    page_ = 1;
-    StartPage();
-
-    int count = 0;
-    int groupCount = 0;
+    Begin(layout);
     QList<TRowTexts> block;
     while (rows.Take(block)) {
-        for (const TRowTexts& row : std::as_const(block)) {
-            const int lines = LayRow(row.cells);
-            const double height = lines * text_.lineHeight;
-            // A row taller than a page cannot move whole: its lines go on over the pages.
-            const bool wholeOnAPage = height <= BodyHeight();
-            if (row.opensGroup) {
-                if (count > 0)
-                    CloseGroup(layout.group.countLabel, groupCount);
-                groupCount = 0;
-                OpenGroup(row.groupHeading, wholeOnAPage ? height : text_.lineHeight);
-            }
-            ++count;
-            ++groupCount;
-            if (wholeOnAPage)
-                Reserve(height);
-            for (int line = 0; line < lines; ++line) {
-                if (!wholeOnAPage)
-                    Reserve(text_.lineHeight);
-                DrawRowLine(line);
-                y_ += text_.lineHeight;
-            }
-        }
+        for (const TRowTexts& row : std::as_const(block))
+            AddRow(row);
         if (progress_) {
-            progress_->rows.store(count, std::memory_order_relaxed);
+            progress_->rows.store(count_, std::memory_order_relaxed);
             progress_->pages.store(page_, std::memory_order_relaxed);
             if (progress_->stopRequested.load(std::memory_order_relaxed))
                 Abort();
         }
     }
-
-    if (count == 0) {
-        DrawLine(noRows, bold_);
-    } else {
-        if (layout.Grouped())
-            CloseGroup(layout.group.countLabel, groupCount);
-        Reserve(text_.lineHeight + Millimetres(gapMm));
-        DrawRule();
-        DrawLine(QStringLiteral("%1: %2").arg(layout.totalLabel, ReportValueText::CountText(count)), bold_);
-    }
-    FinishPage();
+    End();
     if (progress_)
         progress_->pages.store(page_, std::memory_order_relaxed);
+}
+
+void TReportPagePainter::LayOut(const TReportLayout& layout) {
+    layout_ = &layout;
+    LayOutColumns(layout);
+    cells_.resize(columns_.size());
+    grouped_ = layout.Grouped();
+    bodyBottom_ = device_.height() - text_.lineHeight - Millimetres(gapMm);
+}
+
+void TReportPagePainter::Begin(const TReportLayout& layout) {
+    LayOut(layout);
+    page_ = 1;
+    StartPage();
+}
+
+void TReportPagePainter::Resume(const TReportLayout& layout, const TReportPageStart& start) {
+    LayOut(layout);
+    page_ = start.page;
+    headingBottom_ = start.headingBottom;
+    count_ = start.row;
+    groupCount_ = start.groupRows;
+    y_ = start.y;
+    bodyTop_ = start.bodyTop;
+    groupHeading_ = start.groupHeading;
+}
+
+// Only a painter whose pages are being counted keeps where each row starts: a copy of the
+// group's heading for every row would be a cost for nothing elsewhere.
+void TReportPagePainter::NoteRowStart() {
+    if (!PageStarted)
+        return;
+    rowStart_.row = count_;
+    rowStart_.page = page_;
+    rowStart_.groupRows = groupCount_;
+    rowStart_.y = y_;
+    rowStart_.bodyTop = bodyTop_;
+    rowStart_.headingBottom = headingBottom_;
+    rowStart_.groupHeading = groupHeading_;
+}
+
+void TReportPagePainter::AddRow(const TRowTexts& row) {
+    NoteRowStart();
+    const int lines = LayRow(row.cells);
+    const double height = lines * text_.lineHeight;
+    // A row taller than a page cannot move whole: its lines go on over the pages.
+    const bool wholeOnAPage = height <= BodyHeight();
+    if (row.opensGroup) {
+        if (count_ > 0)
+            CloseGroup(layout_->group.countLabel, groupCount_);
+        groupCount_ = 0;
+        OpenGroup(row.groupHeading, wholeOnAPage ? height : text_.lineHeight);
+    }
+    ++count_;
+    ++groupCount_;
+    if (wholeOnAPage)
+        Reserve(height);
+    for (int line = 0; line < lines; ++line) {
+        if (!wholeOnAPage)
+            Reserve(text_.lineHeight);
+        DrawRowLine(line);
+        y_ += text_.lineHeight;
+    }
+}
+
+void TReportPagePainter::End() {
+    NoteRowStart();
+    if (count_ == 0) {
+        DrawLine(noRows, bold_);
+    } else {
+        if (layout_->Grouped())
+            CloseGroup(layout_->group.countLabel, groupCount_);
+        Reserve(text_.lineHeight + Millimetres(gapMm));
+        DrawRule();
+        DrawLine(QStringLiteral("%1: %2").arg(layout_->totalLabel, ReportValueText::CountText(count_)),
+                 bold_);
+    }
+    FinishPage();
 }
 
 void TReportPagePainter::StartPage() {
@@ -199,7 +239,25 @@ void TReportPagePainter::FinishPage() {
     const double footTop = device_.height() - text_.lineHeight;
     canvas_.DrawLine(QPointF(0, footTop), QPointF(device_.width(), footTop), Millimetres(0.2));
     y_ = footTop;
-    DrawLine(QStringLiteral("Página %1").arg(page_), text_, Qt::AlignRight);
+    const TSpan line{0, double(device_.width())};
+    QString number = QStringLiteral("Página %1").arg(page_);
+    if (heading_.pageCount > 0) {
+        DrawCell(line, QStringLiteral("%1 de %2").arg(number).arg(heading_.pageCount), text_, Qt::AlignLeft);
+    } else if (text_.glyphs && canvas_.DefersPageCount()) {
+        // The count is known only once the last page is done; the canvas puts it in afterwards.
+        number += QStringLiteral(" de");
+        DrawCell(line, number, text_, Qt::AlignLeft);
+        const double after = text_.metrics.horizontalAdvance(number + QLatin1Char(' '));
+        canvas_.DrawPageCount(*text_.glyphs, QPointF(cellPadding_ + after, y_ + text_.baseline));
+    } else {
+        DrawCell(line, number, text_, Qt::AlignLeft);
+    }
+    if (heading_.issued.isValid())
+        DrawCell(line,
+                 QStringLiteral("Emitido em %1")
+                     .arg(heading_.issued.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"))),
+                 text_, Qt::AlignRight);
+    y_ += text_.lineHeight;
 }
 
 // A page that already has rows below its heading goes on to the next when the height does not
@@ -211,6 +269,8 @@ void TReportPagePainter::Reserve(double height) {
     if (!canvas_.NewPage())
         throw Exception(QStringLiteral("Não foi possível começar a página %1 do relatório.").arg(page_ + 1));
     ++page_;
+    if (PageStarted)
+        PageStarted(rowStart_);
     StartPage();
 }
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // What every page of a report shows above its columns: the titles, the first one large, and
@@ -19,21 +20,43 @@
 struct TReportHeading {
     QStringList titles;
     QStringList lines;
-    // The moment the report was issued, which its lines tell.
+    // When the report was issued, at the foot of every page; none when invalid.
     QDateTime issued;
+    // The report's pages when they are known before the first is drawn, for "Página N de M";
+    // 0 when not.
+    int pageCount = 0;
+};
+
+// Where the painting of a page can take up again: the painter's state at the start of the row,
+// or of the report's end after its last row, during which the page began.
+struct TReportPageStart {
+    // The rows drawn before that row.
+    int row = 0;
+    // The page under way then, the one before the page begun.
+    int page = 1;
+    int groupRows = 0;
+    double y = 0;
+    double bodyTop = 0;
+    double headingBottom = 0;
+    QString groupHeading;
 };
 
 // Draws a report's rows onto the pages of a canvas (a printer, a preview, a PDF) as they are
-// read, so that the pages go out one by one and nothing grows with the number of rows. Every page carries the
-// heading and the columns' headings and ends with its number; groups get their heading
-// (again, marked as continued, at the top of a page that they go on on) and their row count,
-// the report its final row count.
+// read, so that the pages go out one by one and nothing grows with the number of rows. Every
+// page carries the heading and the columns' headings and ends with its number and the moment of
+// issue; groups get their heading (again, marked as continued, at the top of a page that they go
+// on on) and their row count, the report its final row count.
 //
 // A text too long for its column goes on over further lines of its row, broken between words
 // (within a word only when the word alone is wider than the column), so that nothing is cut
 // off: the row is as tall as its tallest cell. A row that does not fit the rest of a page
 // starts the next one; one taller than a whole page goes on over the pages it takes, line by
 // line.
+//
+// The rows come either through a queue (Paint) or one by one (Begin, AddRow, End). The same
+// painter that draws the pages tells where each begins (PageStarted), and takes up the painting
+// from there (Resume): a preview and a print count and find their pages with the very measures
+// of the pages they draw.
 class TReportPagePainter {
 public:
     // progress, when given, is told the rows and pages done after each block of rows, and its
@@ -46,6 +69,21 @@ public:
     // Draws every row that comes through the queue; the last page is then complete. Raises
     // EAbort when the rows stopped short or a stop was requested.
     void Paint(const TReportLayout& layout, TReportRowQueue& rows);
+
+    // Starts the first page.
+    void Begin(const TReportLayout& layout);
+    // Takes the painting up where a page began, as told by PageStarted; nothing is drawn until
+    // the rows that follow make that page begin.
+    void Resume(const TReportLayout& layout, const TReportPageStart& start);
+    void AddRow(const TRowTexts& row);
+    // After the last row: the final counts, and the last page's foot.
+    void End();
+    // The page under way.
+    int Page() const { return page_; }
+    int Rows() const { return count_; }
+
+    // Told of each page from the second on as it begins.
+    std::function<void(const TReportPageStart&)> PageStarted;
 
 private:
     struct TSpan {
@@ -91,6 +129,8 @@ private:
     TTextStyle StyleOf(double points, bool bold) const;
     double Millimetres(double mm) const;
     void LayOutColumns(const TReportLayout& layout);
+    // What Begin and Resume both set up: the columns and the page's body.
+    void LayOut(const TReportLayout& layout);
 
     void StartPage();
     void FinishPage();
@@ -113,6 +153,7 @@ private:
     // firstRowHeight: the room that the group's first row takes, which stays with its heading.
     void OpenGroup(const QString& heading, double firstRowHeight);
     void CloseGroup(const QString& countLabel, int count);
+    void NoteRowStart();
 
     TReportCanvas& canvas_;
     QPaintDevice& device_;
@@ -130,8 +171,12 @@ private:
     double bodyBottom_ = 0;
     double y_ = 0;
     int page_ = 0;
+    int count_ = 0;
+    int groupCount_ = 0;
+    const TReportLayout* layout_ = nullptr;
     QString groupHeading_;
     bool grouped_ = false;
+    TReportPageStart rowStart_;
     TGlyphLine line_;
     QList<TCell> cells_;
 };

@@ -7,9 +7,23 @@
 #include <QPrinter>
 
 TReportPainterCanvas::TReportPainterCanvas(QPagedPaintDevice& device)
-    : device_(device) {
+    : device_(device)
+    , pages_(&device) {
     if (!painter_.begin(&device_))
         throw Exception(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+}
+
+TReportPainterCanvas::TReportPainterCanvas(QPaintDevice& layoutDevice, QImage& image,
+                                           const QTransform& toImage)
+    : device_(layoutDevice) {
+    constexpr double inchesPerMetre = 1 / 0.0254;
+    image.setDotsPerMeterX(qRound(layoutDevice.logicalDpiX() * inchesPerMetre));
+    image.setDotsPerMeterY(qRound(layoutDevice.logicalDpiY() * inchesPerMetre));
+    if (!painter_.begin(&image))
+        throw Exception(QStringLiteral("Não foi possível desenhar a página do relatório."));
+    painter_.setRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::TextAntialiasing);
+    painter_.setTransform(toImage);
 }
 
 void TReportPainterCanvas::DrawGlyphs(TReportGlyphs& glyphs, const TGlyphLine& line, QPointF origin) {
@@ -43,7 +57,7 @@ void TReportPainterCanvas::FlushGlyphs() {
 
 bool TReportPainterCanvas::NewPage() {
     FlushGlyphs();
-    return device_.newPage();
+    return pages_ && pages_->newPage();
 }
 
 void TReportPainterCanvas::Finish() {
@@ -56,7 +70,7 @@ void TReportPainterCanvas::Finish() {
 // pictures, which the preview drops when its dialog closes, and must not be aborted: the same
 // printer prints for real when the user prints from the preview.
 void TReportPainterCanvas::Abandon() {
-    auto* printer = dynamic_cast<QPrinter*>(&device_);
+    auto* printer = dynamic_cast<QPrinter*>(pages_);
     const QPaintEngine* engine = device_.paintEngine();
     if (printer && !(engine && engine->type() == QPaintEngine::Picture))
         printer->abort();

@@ -2,8 +2,10 @@
 
 #include "ReportCanvas.h"
 
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 // The pages drawn through QPainter on a device of Qt's: a printer, a preview's pictures, or Qt's
 // own PDF engine. Glyph lines of one font wait and go out together as one glyph run, which costs
@@ -12,6 +14,10 @@ class TReportPainterCanvas : public TReportCanvas {
 public:
     // Raises Exception when the device cannot be painted on.
     explicit TReportPainterCanvas(QPagedPaintDevice& device);
+    // One page drawn on an image, as it is laid out on `layoutDevice`: `toImage` takes the
+    // device's units to the image's pixels. The image takes the device's resolution, so that
+    // fonts come out at the size they have on the device.
+    TReportPainterCanvas(QPaintDevice& layoutDevice, QImage& image, const QTransform& toImage);
 
     QPaintDevice& Device() override { return device_; }
     void DrawGlyphs(TReportGlyphs& glyphs, const TGlyphLine& line, QPointF origin) override;
@@ -24,7 +30,9 @@ public:
 private:
     void FlushGlyphs();
 
-    QPagedPaintDevice& device_;
+    QPaintDevice& device_;
+    // The device painted on, when it is one of pages.
+    QPagedPaintDevice* pages_ = nullptr;
     QPainter painter_;
     // The font the painter has, so that a font is set only when it changes.
     const QFont* font_ = nullptr;

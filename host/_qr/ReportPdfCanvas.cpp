@@ -288,6 +288,41 @@ void TReportPdfCanvas::FinishPage() {
     pages_.push_back(page);
 }
 
+void TReportPdfCanvas::DrawPageCount(TReportGlyphs& glyphs, QPointF origin) {
+    EndText();
+    if (!pageCountForm_)
+        pageCountForm_ = file_.Reserve();
+    pageCountGlyphs_ = &glyphs;
+    const QPointF at = glyphs.Snapped(origin);
+    content_ += "q 1 0 0 1 ";
+    PdfSyntax::AppendNumber(content_, at.x());
+    content_ += ' ';
+    PdfSyntax::AppendNumber(content_, at.y());
+    content_ += " cm /PC Do Q\n";
+}
+
+// Drawn at the origin of the form, in the device's units that every page has set when it
+// draws the form.
+void TReportPdfCanvas::WritePageCount() {
+    if (!pageCountForm_)
+        return;
+    StartPage();
+    content_.clear();
+    TGlyphLine line;
+    if (pageCountGlyphs_->Lay(QString::number(qsizetype(pages_.size())), line))
+        DrawGlyphs(*pageCountGlyphs_, line, QPointF(0, 0));
+    EndText();
+    const QRect full = QPageLayout(measuring_.pageLayout()).fullRectPixels(deviceDpi);
+    const QByteArray box = "[" + QByteArray::number(-full.width()) + ' ' +
+                           QByteArray::number(-full.height()) + ' ' + QByteArray::number(full.width()) + ' ' +
+                           QByteArray::number(full.height()) + ']';
+    file_.WriteStream(pageCountForm_,
+                      "/Type/XObject/Subtype/Form/BBox" + box + "/Resources " +
+                          QByteArray::number(resourcesObject_) + " 0 R",
+                      std::move(content_));
+    content_ = file_.Buffer();
+}
+
 bool TReportPdfCanvas::NewPage() {
     FinishPage();
     StartPage();
@@ -296,6 +331,7 @@ bool TReportPdfCanvas::NewPage() {
 
 void TReportPdfCanvas::Finish() {
     FinishPage();
+    WritePageCount();
     for (const auto& face : std::as_const(faces_))
         if (face)
             face->Write(file_);
@@ -306,7 +342,9 @@ void TReportPdfCanvas::Finish() {
         font->Write(file_);
         fontList += PdfSyntax::Name(font->ResourceName()) + ' ' + QByteArray::number(font->Object()) + " 0 R";
     }
-    file_.WriteObject(resourcesObject_, "<</Font<<" + fontList + ">>/ProcSet[/PDF/Text]>>");
+    const QByteArray forms =
+        pageCountForm_ ? "/XObject<</PC " + QByteArray::number(pageCountForm_) + " 0 R>>" : QByteArray();
+    file_.WriteObject(resourcesObject_, "<</Font<<" + fontList + ">>" + forms + "/ProcSet[/PDF/Text]>>");
 
     std::string kids;
     kids.reserve(pages_.size() * 10);

@@ -46,8 +46,12 @@ public:
     void DrawLine(QPointF from, QPointF to, double width) override;
     bool NewPage() override;
     void Finish() override;
+    bool DefersPageCount() const override { return true; }
+    void DrawPageCount(TReportGlyphs& glyphs, QPointF origin) override;
 
 private:
+    // The number of pages, written once as a form that every page draws.
+    void WritePageCount();
     // The font as embedded; nullptr when it cannot be.
     TPdfFont* FontOf(const QRawFont& font);
     TPdfFont* FontOf(TReportGlyphs& glyphs);
@@ -89,4 +93,6 @@ private:
     QPointF lineStart_;
     TPdfFont* currentFont_ = nullptr;
     double lineWidth_ = -1;
+    int pageCountForm_ = 0;
+    TReportGlyphs* pageCountGlyphs_ = nullptr;
 };

@@ -131,7 +131,7 @@ TEST_F(KeyboardReach, WithEverythingInOrderTheShortcutsRunTheCommands) {
         QTest::keySequence(Focused(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
         ASSERT_TRUE(Settle(messages));
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|');
-        EXPECT_EQ(messages.otherModals, QStringList({"QPrintDialog", "QPrintPreviewDialog"}));
+        EXPECT_EQ(messages.otherModals, QStringList({"QPrintDialog", "TReportPreviewDialog"}));
     }
     const QString path = folder.filePath("log.csv");
     TSaveDialog::SetNextFileName(path);

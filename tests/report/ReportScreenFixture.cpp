@@ -252,9 +252,12 @@ bool PdfToTextInstalled() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-QString PdfText(const QString& path) {
+QString PdfText(const QString& path, bool layout) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QStringList arguments{path, QStringLiteral("-")};
+    if (layout)
+        arguments.prepend(QStringLiteral("-layout"));
+    process.start(QStringLiteral("pdftotext"), arguments);
     EXPECT_TRUE(process.waitForFinished(20000));
     return QString::fromUtf8(process.readAllStandardOutput());
 }

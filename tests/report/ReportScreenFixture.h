@@ -96,5 +96,6 @@ struct Csv {
 Csv ReadCsv(const QString& path);
 
 bool PdfToTextInstalled();
-// The text of a PDF file as pdftotext reads it, page after page.
-QString PdfText(const QString& path);
+// The text of a PDF file as pdftotext reads it, page after page; with `layout`, each line of a
+// page as one line of text, as it stands on the page.
+QString PdfText(const QString& path, bool layout = false);

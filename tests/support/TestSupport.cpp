@@ -19,6 +19,28 @@
 
 namespace TestSupport {
 
+QList<int> InkedLines(const QImage& page) {
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    QList<int> bands;
+    int top = -1;
+    for (int y = 0; y <= grey.height(); ++y) {
+        bool inked = false;
+        if (y < grey.height()) {
+            const uchar* pixel = grey.constScanLine(y);
+            for (int x = 0; x < grey.width() && !inked; ++x)
+                inked = pixel[x] < 128;
+        }
+        if (inked && top < 0)
+            top = y;
+        if (!inked && top >= 0) {
+            if (y - top > 2)
+                bands << (top + y) / 2;
+            top = -1;
+        }
+    }
+    return bands;
+}
+
 TMdiHost::TMdiHost()
     : area(new QMdiArea) {
     window.setCentralWidget(area);

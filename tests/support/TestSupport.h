@@ -3,6 +3,8 @@
 #include "_rtl/Clock.h"
 #include "_vcl/TApplication.h"
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QString>
@@ -38,6 +40,12 @@ struct TMdiHost {
     QMdiArea* area;
     TApplication application;
 };
+
+// The bands of a page's pixel rows that hold ink, from top to bottom, each as its middle: where
+// its lines of text are, which two renderers of one page agree on within a pixel or two, however
+// each draws a letter. Rules are left out: a line thinner than a pixel comes out dark in one and
+// light grey in another.
+QList<int> InkedLines(const QImage& page);
 
 // Arranges for `act` to run on the next modal widget that opens (a message box, a dialog),
 // from inside that widget's own event loop. Call it before the action that opens the widget.

@@ -119,3 +119,21 @@ QImage PdfPageImage(const QString& path, int page, int dpi) {
     QFile::remove(prefix + QStringLiteral(".pgm"));
     return image.convertToFormat(QImage::Format_Grayscale8);
 }
+
+TPixelDifference Difference(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.size() != b.size())
+        return {};
+    double total = 0;
+    qint64 far = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* left = a.constScanLine(y);
+        const uchar* right = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            const int difference = std::abs(int(left[x]) - int(right[x]));
+            total += difference;
+            far += difference > 64;
+        }
+    }
+    const double pixels = double(a.width()) * a.height();
+    return {total / pixels, double(far) / pixels};
+}

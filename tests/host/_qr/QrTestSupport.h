@@ -61,3 +61,11 @@ struct TToolRun {
 TToolRun RunTool(const QString& program, const QStringList& arguments);
 // A page of a PDF drawn by pdftoppm, in shades of grey.
 QImage PdfPageImage(const QString& path, int page, int dpi);
+// A page's difference from another of the same size, both in shades of grey: the mean
+// difference of its pixels, from 0 to 255, and the share of pixels that differ by more than a
+// quarter. Pages of different sizes differ wholly.
+struct TPixelDifference {
+    double mean = 255;
+    double farShare = 1;
+};
+TPixelDifference Difference(const QImage& a, const QImage& b);

@@ -104,31 +104,6 @@ void WriteLog(const QString& path) {
     QSqlDatabase::removeDatabase(QStringLiteral("pdf-log"));
 }
 
-// A page's difference from another of the same size: the mean difference of its pixels, from 0
-// to 255, and the share of pixels that differ by more than a quarter.
-struct TPixelDifference {
-    double mean = 255;
-    double farShare = 1;
-};
-
-TPixelDifference Difference(const QImage& a, const QImage& b) {
-    if (a.isNull() || a.size() != b.size())
-        return {};
-    double total = 0;
-    qint64 far = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* left = a.constScanLine(y);
-        const uchar* right = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            const int difference = std::abs(int(left[x]) - int(right[x]));
-            total += difference;
-            far += difference > 64;
-        }
-    }
-    const double pixels = double(a.width()) * a.height();
-    return {total / pixels, double(far) / pixels};
-}
-
 // Page by page, line by line from the top, each line's words from the left: the order of their
 // places, whatever order the text came in.
 QList<TPdfWord> WordsInPlaceOrder(QList<TPdfWord> words) {

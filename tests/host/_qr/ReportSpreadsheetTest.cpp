@@ -150,7 +150,7 @@ TEST_F(QrSpreadsheet, RowsPastASheetsLinesGoOnInAFurtherSheet) {
     {
         TReportStagedFile file(xlsx);
         // Two titles, a blank line and the headings take four lines of each ten.
-        TReportXlsxWriter::Write(rows, TReportHeading{{"Título", "Números"}, {}, {}}, file, 10);
+        TReportXlsxWriter::Write(rows, TReportHeading{{"Título", "Números"}, {}, {}, 0}, file, 10);
         file.Commit();
     }
     const QJsonArray sheets = XlsxSheets(xlsx);
