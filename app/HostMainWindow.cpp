@@ -39,7 +39,11 @@ THostMainWindow::THostMainWindow(TPackageLoader& loader, QWidget* parent)
     });
     menuBar()->addMenu(windowMenu_);
     menuBar()->addMenu(helpMenu);
-    statusBar();
+    // A part of the bar of its own, which the bar's passing messages (what a filter holds, while
+    // it has the focus) cover for a while and give back.
+    databaseLabel_ = new QLabel;
+    databaseLabel_->setObjectName(QStringLiteral("databaseDescription"));
+    statusBar()->addWidget(databaseLabel_, 1);
     RebuildScreenMenus();
 }
 
@@ -134,7 +138,7 @@ void THostMainWindow::ShowLoadProblems(const QList<TPackageProblem>& problems) {
 }
 
 void THostMainWindow::SetDatabaseDescription(const QString& description) {
-    statusBar()->showMessage(description);
+    databaseLabel_->setText(description);
 }
 
 void THostMainWindow::SetDemonstration(bool demonstration) {

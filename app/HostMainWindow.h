@@ -41,5 +41,6 @@ private:
     QMdiArea* mdiArea_;
     QMenu* windowMenu_;
     QList<QMenu*> screenMenus_;
+    QLabel* databaseLabel_ = nullptr;
     QLabel* demonstrationLabel_ = nullptr;
 };

@@ -58,5 +58,10 @@ void TfrmLogCtrlAces::sbtPreviewClick(QObject* Sender) {
 void TfrmLogCtrlAces::sbtSalvarComoClick(QObject* Sender) {
     CheckReportChoices();
     SetReportHeading();
+    // The file is named by what it holds: "Log detalhado 01-09-2026 a 30-11-2026".
+    const QString dateFormat = QStringLiteral("dd-MM-yyyy");
+    SetSaveName(QStringLiteral("%1 %2 a %3")
+                    .arg(cbbReportNames->currentText(), depDePeriodo->GetDate().date().toString(dateFormat),
+                         depAtePeriodo->GetDate().date().toString(dateFormat)));
     TfrmDadosGerRel::sbtSalvarComoClick(Sender);
 }

@@ -10,6 +10,7 @@ TfrmLogCtrlAces::TfrmLogCtrlAces(QWidget* parent)
     DefineLookupQueries();
     DefineOperationTable();
     DefineReportLookups();
+    DefinePickedTexts();
     BindEvents();
     BindLookupEvents();
     BindReportEvents();

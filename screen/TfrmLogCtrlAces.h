@@ -103,6 +103,8 @@ private:
     // The operations' descriptions for the report's layouts, by code.
     void DefineReportLookups();
     void LoadCatalogue();
+    // What each list choice holds, in its tooltips and the host's status bar.
+    void DefinePickedTexts();
     void BindEvents();
     void BindLookupEvents();
     void BindReportEvents();

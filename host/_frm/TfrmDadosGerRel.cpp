@@ -7,11 +7,15 @@
 #include "_mrv/Consiste.h"
 #include "_mrv/TMessages.h"
 #include "_qr/ReportDesignerDialog.h"
+#include "_rtl/UserSettings.h"
 #include "_vcl/EventBoundary.h"
 #include "_vcl/Events.h"
 #include "_vcl/SuiteFonts.h"
 #include "_vcl/TSaveDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QShortcut>
 
 namespace {
@@ -23,6 +27,24 @@ const QStringList baseMessages = {
 const QString pdfFilter = QStringLiteral("Documento PDF (*.pdf)");
 const QString csvFilter = QStringLiteral("Planilha CSV (*.csv)");
 const QString xlsxFilter = QStringLiteral("Planilha XLSX (*.xlsx)");
+const QStringList saveFilters = {pdfFilter, csvFilter, xlsxFilter};
+
+// Where the user's settings keep the last save: its folder, and its type by the file's suffix.
+const QString lastSaveFolderKey = QStringLiteral("last_save/folder");
+const QString lastSaveTypeKey = QStringLiteral("last_save/type");
+
+// "pdf" for "Documento PDF (*.pdf)".
+QString suffixOfFilter(const QString& filter) {
+    return filter.section(QStringLiteral("(*."), 1).chopped(1);
+}
+
+// "Planilha CSV (*.csv)" for "csv"; empty for a suffix the save-as does not offer.
+QString filterOfSuffix(const QString& suffix) {
+    for (const QString& filter : saveFilters)
+        if (suffixOfFilter(filter) == suffix.toLower())
+            return filter;
+    return QString();
+}
 } // namespace
 
 TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent)
@@ -56,7 +78,7 @@ TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent)
     rpddPadrao->setObjectName(QStringLiteral("rpddPadrao"));
     svdSaveReport = new TSaveDialog(this);
     svdSaveReport->setObjectName(QStringLiteral("svdSaveReport"));
-    svdSaveReport->SetFilter(QStringList{pdfFilter, csvFilter, xlsxFilter}.join(QStringLiteral(";;")));
+    svdSaveReport->SetFilter(saveFilters.join(QStringLiteral(";;")));
 
     sbtPrint->setIcon(CommandIcons::Print());
     sbtPreview->setIcon(CommandIcons::Preview());
@@ -84,6 +106,8 @@ TfrmDadosGerRel::TfrmDadosGerRel(QWidget* parent)
     for (const auto& [filter, caption] : saveChoices) {
         connect(ppmSalvarRelatorio->addAction(caption), &QAction::triggered, this, [this, filter] {
             svdSaveReport->SetSelectedFilter(filter);
+            saveTypeAsked_ = true;
+            const auto askedOnce = qScopeGuard([this] { saveTypeAsked_ = false; });
             EventBoundary::Handle([this] { sbtSalvarComoClick(sbtSalvarComo); });
         });
     }
@@ -177,8 +201,43 @@ void TfrmDadosGerRel::sbtPreviewClick(QObject*) {
 void TfrmDadosGerRel::sbtSalvarComoClick(QObject*) {
     const int layout = ChosenLayout();
     svdSaveReport->SetTitle(msgMensagens->Msg(QStringLiteral("SalvarComo")));
-    if (svdSaveReport->FileName().isEmpty())
+    // A save that no user answers (the batch run names its file itself) neither takes the
+    // user's last folder and type nor leaves its own for the user.
+    const bool byTheUser = !TSaveDialog::NextFileNamePending();
+    if (byTheUser)
+        ProposeSaveFile();
+    else if (svdSaveReport->FileName().isEmpty())
         svdSaveReport->SetFileName(cbbReportNames->currentText());
-    if (svdSaveReport->Execute(this))
-        rpddPadrao->SaveAs(layout, svdSaveReport->FileName());
+    if (!svdSaveReport->Execute(this))
+        return;
+    rpddPadrao->SaveAs(layout, svdSaveReport->FileName());
+    if (byTheUser)
+        RememberSaveFile();
+}
+
+void TfrmDadosGerRel::ProposeSaveFile() {
+    if (!saveTypeAsked_)
+        if (const QString lastType = filterOfSuffix(TUserSettings::Text(lastSaveTypeKey));
+            !lastType.isEmpty())
+            svdSaveReport->SetSelectedFilter(lastType);
+    const QString type =
+        svdSaveReport->SelectedFilter().isEmpty() ? saveFilters.first() : svdSaveReport->SelectedFilter();
+    const QString name =
+        TSaveDialog::ValidFileName(saveName_.isEmpty() ? cbbReportNames->currentText() : saveName_) +
+        QLatin1Char('.') + suffixOfFilter(type);
+    // The last save's folder while it is there; else the folder of this screen's last save, if
+    // the user's settings could not keep it; else where the dialog opens by itself.
+    QString folder = TUserSettings::Text(lastSaveFolderKey);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QFileInfo previous(svdSaveReport->FileName());
+        folder =
+            previous.isAbsolute() && previous.absoluteDir().exists() ? previous.absolutePath() : QString();
+    }
+    svdSaveReport->SetFileName(folder.isEmpty() ? name : QDir(folder).filePath(name));
+}
+
+void TfrmDadosGerRel::RememberSaveFile() {
+    const QFileInfo saved(svdSaveReport->FileName());
+    TUserSettings::SetText(lastSaveFolderKey, saved.absolutePath());
+    TUserSettings::SetText(lastSaveTypeKey, saved.suffix().toLower());
 }

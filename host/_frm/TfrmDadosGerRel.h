@@ -33,6 +33,9 @@ public:
     void SetScreenCode(const QString& code);
     void SetReportCode(const QString& code);
     QString ReportCode() const;
+    // The name the next save-as proposes, without its folder and type: a screen names the file
+    // by what its report holds. Without one the chosen layout's name is proposed.
+    void SetSaveName(const QString& name) { saveName_ = name; }
 
     // The inherited components, under their names.
     QGroupBox* grbDadosRel;
@@ -67,6 +70,13 @@ protected:
 private:
     // The layout chosen in cbbReportNames; raises the base's message when there is none.
     int ChosenLayout() const;
+    // The file the user's save-as proposes: in the folder of the user's last save, of its type
+    // unless the save menu asked for another, and named by SetSaveName.
+    void ProposeSaveFile();
+    void RememberSaveFile();
 
     Ui::TfrmDadosGerRel* ui_;
+    QString saveName_;
+    // The save menu asked for a type: the last save's type does not take its place.
+    bool saveTypeAsked_ = false;
 };

@@ -30,6 +30,44 @@ TDataSet* OpenDataSetOf(TDataSource* dataSource, const QString& title) {
     return dataSet;
 }
 
+// Names shown before the rest is only counted, and the longest line a tooltip keeps whole.
+constexpr qsizetype namesShown = 10;
+constexpr qsizetype toolTipLineLength = 80;
+
+// The count that heads the names ("3 de 46 funções:"), or the whole text when no name follows.
+QString pickedHeading(const TPicked& picked, const TPickedNoun& noun) {
+    const qsizetype count = picked.names.size();
+    if (count == 0)
+        return noun.feminine ? QStringLiteral("Nenhuma %1 escolhida").arg(noun.singular)
+                             : QStringLiteral("Nenhum %1 escolhido").arg(noun.singular);
+    if (count == picked.total && count > 1)
+        return (noun.feminine ? QStringLiteral("Todas as %1 %2") : QStringLiteral("Todos os %1 %2"))
+            .arg(count)
+            .arg(noun.plural);
+    const auto counted = [&](qsizetype number) {
+        return number == 1 ? noun.singular : noun.plural;
+    };
+    const QString counting =
+        picked.total > 0
+            ? QStringLiteral("%1 de %2 %3").arg(count).arg(picked.total).arg(counted(picked.total))
+            : QStringLiteral("%1 %2").arg(count).arg(counted(count));
+    return counting + QLatin1Char(':');
+}
+
+// The names that follow the heading: none when it says everything.
+QStringList pickedNames(const TPicked& picked) {
+    const qsizetype count = picked.names.size();
+    if (count == 0 || (count == picked.total && count > 1))
+        return {};
+    return picked.names.mid(0, namesShown);
+}
+
+QString pickedRest(const TPicked& picked) {
+    const qsizetype rest = picked.names.size() - namesShown;
+    return rest > 0 && picked.names.size() != picked.total ? QStringLiteral("… e mais %1").arg(rest)
+                                                           : QString();
+}
+
 TLookupAnswer& nextAnswer() {
     static TLookupAnswer answer;
     return answer;
@@ -63,6 +101,26 @@ void PesquisaLista(TDataSource* dataSource, const QString& keyField, const QStri
         EventBoundary::Call([&] { answer = dialog->exec(); });
     if (dialog && answer == QDialog::Accepted)
         result = dialog->CheckedCodes();
+}
+
+QString PickedLine(const TPicked& picked, const TPickedNoun& noun) {
+    const QStringList names = pickedNames(picked);
+    QString line = pickedHeading(picked, noun);
+    if (!names.isEmpty())
+        line += QLatin1Char(' ') + names.join(QStringLiteral(", "));
+    if (const QString rest = pickedRest(picked); !rest.isEmpty())
+        line += QLatin1Char(' ') + rest;
+    return line;
+}
+
+QString PickedToolTip(const TPicked& picked, const TPickedNoun& noun) {
+    const QString line = PickedLine(picked, noun);
+    if (line.size() <= toolTipLineLength)
+        return line;
+    QStringList lines = QStringList{pickedHeading(picked, noun)} + pickedNames(picked);
+    if (const QString rest = pickedRest(picked); !rest.isEmpty())
+        lines << rest;
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace Pesqlista

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TDataSource;
@@ -31,5 +32,27 @@ void PesquisaLista(TDataSource* dataSource, const QString& keyField, const QStri
 // the user, and says whether that is OK (true) or Cancel. An empty answer lifts one not used.
 using TLookupAnswer = std::function<bool(TPesquisaListaDialog& dialog)>;
 void AnswerNextLookup(TLookupAnswer answer);
+
+// What a list choice holds, for the texts that tell the user: the picked rows by the names the
+// user knows them by, in the list's order, and how many rows the list offered (0 when that is
+// not known).
+struct TPicked {
+    QStringList names;
+    int total = 0;
+};
+// How those texts name the rows: "filial" and "filiais", feminine; "caixa" and "caixas".
+struct TPickedNoun {
+    QString singular;
+    QString plural;
+    bool feminine = true;
+};
+
+// In one line, for a status bar: "Nenhuma função escolhida", "1 de 46 funções: Sangria",
+// "3 de 46 funções: Cancela Cupom, Sangria, Abrir Gaveta", "Todas as 46 funções"; past ten
+// names "… e mais 12". Without the total: "2 filiais: 0001, 0003".
+QString PickedLine(const TPicked& picked, const TPickedNoun& noun);
+// The same for a tooltip, where a line too long to read at a glance goes one name to a line
+// under its count.
+QString PickedToolTip(const TPicked& picked, const TPickedNoun& noun);
 
 } // namespace Pesqlista

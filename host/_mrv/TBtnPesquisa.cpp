@@ -1,9 +1,13 @@
 #include "TBtnPesquisa.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QStatusTipEvent>
+
+#include <utility>
 
 namespace {
 // The glyph with every pixel of the picture's transparent colour made see-through.
@@ -27,6 +31,52 @@ TBtnPesquisa::TBtnPesquisa(QWidget* parent)
     resize(21, 21);
 }
 
+TBtnPesquisa::~TBtnPesquisa() {
+    ClearStatusBar();
+}
+
+void TBtnPesquisa::SetHint(const QString& hint) {
+    hint_ = hint;
+    setToolTip(hint);
+}
+
+void TBtnPesquisa::SetPicked(const Pesqlista::TPickedNoun& noun, TPickedReader reader) {
+    pickedNoun_ = noun;
+    pickedReader_ = std::move(reader);
+}
+
+QString TBtnPesquisa::PickedLine() const {
+    if (!pickedReader_ || !associate_ || !associate_->isChecked())
+        return QString();
+    return Pesqlista::PickedLine(pickedReader_(), pickedNoun_);
+}
+
+QString TBtnPesquisa::PickedToolTip() const {
+    if (!pickedReader_ || !associate_ || !associate_->isChecked())
+        return QString();
+    return Pesqlista::PickedToolTip(pickedReader_(), pickedNoun_);
+}
+
+void TBtnPesquisa::ShowPickedInStatusBar() {
+    const QString line = PickedLine();
+    if (line.isEmpty()) {
+        ClearStatusBar();
+        return;
+    }
+    // Straight to the window: the associate may be on its way out when the text goes.
+    statusWindow_ = associate_->window();
+    QStatusTipEvent tip(line);
+    QCoreApplication::sendEvent(statusWindow_, &tip);
+}
+
+void TBtnPesquisa::ClearStatusBar() {
+    // Only what this button put there: another message of the bar stays.
+    if (!statusWindow_)
+        return;
+    QStatusTipEvent tip{QString()};
+    QCoreApplication::sendEvent(std::exchange(statusWindow_, nullptr), &tip);
+}
+
 void TBtnPesquisa::SetGlyph(const QPixmap& glyph) {
     glyph_ = glyph;
     UpdateIcon();
@@ -38,14 +88,34 @@ void TBtnPesquisa::SetNumGlyphs(int count) {
 }
 
 void TBtnPesquisa::SetAssociate(QRadioButton* associate) {
-    if (associate_)
+    if (associate_) {
         associate_->removeEventFilter(this);
+        disconnect(associate_, nullptr, this, nullptr);
+    }
     associate_ = associate;
-    if (associate_)
+    if (associate_) {
         associate_->installEventFilter(this);
+        // Checked or unchecked while it has the focus: told once the choice's own reaction has
+        // set what it holds.
+        connect(
+            associate_, &QAbstractButton::toggled, this,
+            [this] {
+                if (associate_ && associate_->hasFocus())
+                    ShowPickedInStatusBar();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool TBtnPesquisa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == associate_ && pickedReader_) {
+        if (event->type() == QEvent::ToolTip)
+            associate_->setToolTip(PickedToolTip());
+        else if (event->type() == QEvent::FocusIn)
+            ShowPickedInStatusBar();
+        else if (event->type() == QEvent::FocusOut)
+            ClearStatusBar();
+    }
     if (watched == associate_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool lookupKey =
@@ -66,9 +136,13 @@ void TBtnPesquisa::SetShowHint(bool showHint) {
 }
 
 bool TBtnPesquisa::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && !parentShowHint_ && !showHint_) {
-        event->accept();
-        return true;
+    if (event->type() == QEvent::ToolTip) {
+        if (!parentShowHint_ && !showHint_) {
+            event->accept();
+            return true;
+        }
+        const QString picked = PickedToolTip();
+        setToolTip(picked.isEmpty() || hint_.isEmpty() ? hint_ + picked : hint_ + QLatin1Char('\n') + picked);
     }
     return QToolButton::event(event);
 }

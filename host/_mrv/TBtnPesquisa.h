@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pesqlista.h"
 #include "_db/DataSource.h"
 
 #include <QPixmap>
@@ -7,16 +8,20 @@
 #include <QRadioButton>
 #include <QString>
 #include <QToolButton>
+#include <functional>
 
 // The lookup button beside a filter's list choice: a flat picture button that never takes
 // the keyboard focus, so pressing it leaves the focus where the user was typing. From the
 // keyboard it is pressed on its associate: F2 or Enter on the associate while it is checked
-// press the button as a click does, when the button can be pressed.
+// press the button as a click does, when the button can be pressed. What the associate holds,
+// once checked, shows in its tooltip, in the button's under its hint, and in the status bar of
+// the main window while the associate has the focus.
 class TBtnPesquisa : public QToolButton {
     Q_OBJECT
 
 public:
     explicit TBtnPesquisa(QWidget* parent = nullptr);
+    ~TBtnPesquisa() override;
 
     // The picture: with two glyphs it holds the enabled and the disabled image side by side.
     // The colour of its bottom-left pixel is transparent, so the button's face shows there.
@@ -25,8 +30,8 @@ public:
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int count);
 
-    QString Hint() const { return toolTip(); }
-    void SetHint(const QString& hint) { setToolTip(hint); }
+    QString Hint() const { return hint_; }
+    void SetHint(const QString& hint);
     // With ParentShowHint the button shows its hint as every other control does; without it,
     // ShowHint decides. Setting ShowHint drops ParentShowHint.
     bool ParentShowHint() const { return parentShowHint_; }
@@ -45,12 +50,23 @@ public:
     QString EmptyError() const { return emptyError_; }
     void SetEmptyError(const QString& emptyError) { emptyError_ = emptyError; }
 
+    // What the associate holds while it is checked, read afresh each time it is shown, so that
+    // it never lags behind a lookup.
+    using TPickedReader = std::function<Pesqlista::TPicked()>;
+    void SetPicked(const Pesqlista::TPickedNoun& noun, TPickedReader reader);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateIcon();
+    // The line that tells what the associate holds; empty while it is unchecked.
+    QString PickedLine() const;
+    QString PickedToolTip() const;
+    // The main window's status bar says what the associate holds, or no longer says it.
+    void ShowPickedInStatusBar();
+    void ClearStatusBar();
 
     QPixmap glyph_;
     int numGlyphs_ = 1;
@@ -60,4 +76,9 @@ private:
     QString title_;
     QPointer<TDataSource> dataSource_;
     QString emptyError_;
+    QString hint_;
+    Pesqlista::TPickedNoun pickedNoun_;
+    TPickedReader pickedReader_;
+    // The window whose status bar shows what was picked, while it does.
+    QPointer<QWidget> statusWindow_;
 };

@@ -21,6 +21,15 @@ QString extensionOf(const QString& filter) {
 }
 } // namespace
 
+QString TSaveDialog::ValidFileName(const QString& text) {
+    QString name = text;
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('-');
+    static const QRegularExpression ends(QStringLiteral("^[ .]+|[ .]+$"));
+    return name.remove(ends);
+}
+
 void TSaveDialog::SetNextFileName(const QString& fileName) {
     nextFileName() = fileName;
 }

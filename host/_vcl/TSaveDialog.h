@@ -28,6 +28,11 @@ public:
     // the chosen type's extension added when the user typed none.
     bool Execute(QWidget* parent);
 
+    // The text made fit to be a file's name on any of the suite's systems: the characters that
+    // one of them cannot hold in a name (/ \ : * ? " < > | and control characters) become "-",
+    // and blanks and dots at the ends go.
+    static QString ValidFileName(const QString& text);
+
     // For tests, and for the batch run of a report, which has no user: the next Execute, in any save
     // dialog, shows nothing and answers as the user would have, with `fileName` (the chosen type's
     // extension added when it has none); an empty name answers Cancel. What users get is unchanged: the

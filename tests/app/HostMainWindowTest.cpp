@@ -7,6 +7,7 @@
 #include "_vcl/TApplication.h"
 #include "_vcl/THelpSystem.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +115,23 @@ TEST_F(MainWindow, ADemonstrationDatabaseIsNamedInTheTitleAndTheStatusBar) {
     window.SetDemonstration(false);
     EXPECT_EQ(window.windowTitle(), "Retaguarda");
     EXPECT_FALSE(marking->isVisible());
+}
+
+// A control's passing text (what a filter holds, while it has the focus) covers the database's
+// name in the bar for a while, and the name comes back after it.
+TEST_F(MainWindow, APassingTextCoversTheDatabaseNameForAWhile) {
+    window.SetDatabaseDescription("Banco SQLite: /tmp/retaguarda.db");
+    auto* database = window.statusBar()->findChild<QLabel*>("databaseDescription");
+    ASSERT_NE(database, nullptr);
+    EXPECT_TRUE(database->isVisible());
+    EXPECT_EQ(database->text(), "Banco SQLite: /tmp/retaguarda.db");
+    QStatusTipEvent passing("1 de 5 filiais: 0005 – Cantina Jardim Botânico");
+    QApplication::sendEvent(&window, &passing);
+    EXPECT_EQ(window.statusBar()->currentMessage(), "1 de 5 filiais: 0005 – Cantina Jardim Botânico");
+    EXPECT_FALSE(database->isVisible());
+    QStatusTipEvent gone{QString()};
+    QApplication::sendEvent(&window, &gone);
+    EXPECT_TRUE(database->isVisible());
 }
 
 TEST_F(MainWindow, QuittingEndsTheProgramWhileTheHelpIsOpen) {

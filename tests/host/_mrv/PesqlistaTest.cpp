@@ -431,4 +431,61 @@ TEST_F(PesqlistaTest, RefusesWhatItCannotListWithAClearMessage) {
     }
 }
 
+// What a list choice holds, as its tooltip and the status bar tell it: a count and the names,
+// a long list cut short, one name to a line in a tooltip that would run too wide.
+TEST(PickedTexts, TellNoneOneSeveralAllAndCutALongList) {
+    const Pesqlista::TPickedNoun funcao{"função", "funções", true};
+    const Pesqlista::TPickedNoun caixa{"caixa", "caixas", false};
+    const Pesqlista::TPickedNoun filial{"filial", "filiais", true};
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty << QStringLiteral("Função %1").arg(i);
+    const QStringList longBranches = {"0001 – Matriz Centro", "0003 – Restaurante Beira-Mar",
+                                      "0005 – Cantina Jardim Botânico"};
+    struct Case {
+        const char* what;
+        Pesqlista::TPicked picked;
+        Pesqlista::TPickedNoun noun;
+        QString line;
+        QString toolTip; // when it is not the line
+    };
+    const QList<Case> cases = {
+        {"none", {{}, 46}, funcao, "Nenhuma função escolhida", {}},
+        {"none, of a masculine noun", {{}, 13}, caixa, "Nenhum caixa escolhido", {}},
+        {"one", {{"Sangria"}, 46}, funcao, "1 de 46 funções: Sangria", {}},
+        {"several",
+         {{"Cancela Cupom", "Sangria", "Abrir Gaveta"}, 46},
+         funcao,
+         "3 de 46 funções: Cancela Cupom, Sangria, Abrir Gaveta",
+         {}},
+        {"all", {twenty, 20}, funcao, "Todas as 20 funções", {}},
+        {"all, of a masculine noun", {{"a", "b"}, 2}, caixa, "Todos os 2 caixas", {}},
+        {"the only one there is",
+         {{"0001/001 – Caixa 01"}, 1},
+         caixa,
+         "1 de 1 caixa: 0001/001 – Caixa 01",
+         {}},
+        {"the list offered not known", {{"0001"}, 0}, filial, "1 filial: 0001", {}},
+        {"several, the list offered not known", {{"0001", "0002"}, 0}, filial, "2 filiais: 0001, 0002", {}},
+        {"several with long names",
+         {longBranches, 5},
+         filial,
+         "3 de 5 filiais: 0001 – Matriz Centro, 0003 – Restaurante Beira-Mar, 0005 – Cantina Jardim Botânico",
+         "3 de 5 filiais:\n0001 – Matriz Centro\n0003 – Restaurante Beira-Mar\n0005 – Cantina Jardim "
+         "Botânico"},
+        {"more than ten",
+         {twenty, 46},
+         funcao,
+         "20 de 46 funções: Função 1, Função 2, Função 3, Função 4, Função 5, Função 6, Função 7, Função 8, "
+         "Função 9, Função 10 … e mais 10",
+         "20 de 46 funções:\nFunção 1\nFunção 2\nFunção 3\nFunção 4\nFunção 5\nFunção 6\nFunção 7\n"
+         "Função 8\nFunção 9\nFunção 10\n… e mais 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Pesqlista::PickedLine(c.picked, c.noun), c.line);
+        EXPECT_EQ(Pesqlista::PickedToolTip(c.picked, c.noun), c.toolTip.isEmpty() ? c.line : c.toolTip);
+    }
+}
+
 } // namespace

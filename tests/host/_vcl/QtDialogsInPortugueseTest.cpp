@@ -105,4 +105,21 @@ TEST(QtDialogsInPortuguese, ATestAnswersTheSaveDialogWithoutShowingIt) {
     EXPECT_FALSE(dialog.Execute(nullptr)) << "an empty answer cancels";
     EXPECT_EQ(dialog.FileName(), "/tmp/log.csv");
 }
+// A name made of a report's texts is one that every system of the suite takes as a file's.
+TEST(SaveDialog, ValidFileNameReplacesWhatAFileNameCannotHold) {
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"Log detalhado 01-09-2026 a 30-11-2026", "Log detalhado 01-09-2026 a 30-11-2026"},
+        {"Log por filial/caixa", "Log por filial-caixa"},
+        {"a\\b:c*d?e\"f<g>h|i", "a-b-c-d-e-f-g-h-i"},
+        {"linha\tcom\ncontrole\x7f", "linha-com-controle-"},
+        {" .Resumo por função. ", "Resumo por função"},
+        {"..", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSaveDialog::ValidFileName(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
+}
+
 } // namespace
