@@ -58,19 +58,30 @@ stop_process() {
 # Starts a virtual X screen on a free display, its log in FOLDER/xvfb.log, and waits until it
 # accepts connections; sets xvfb_pid and display (":N").
 start_xvfb() {
-    local folder="$1" deadline
-    # Xvfb picks a free display itself and writes its number once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" \
-        >"$folder/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    deadline=$((SECONDS + 10))
-    until [[ -s "$folder/display" ]]; do
-        kill -0 "$xvfb_pid" 2>/dev/null || {
-            cat "$folder/xvfb.log" >&2
-            die "o Xvfb terminou ao iniciar."
-        }
-        ((SECONDS < deadline)) || die "o Xvfb não ficou pronto em 10 s."
-        sleep 0.05
+    local folder="$1" deadline number
+    # The display is picked at random far above the ones that X servers count from: another root
+    # on this machine (a chroot, a container) keeps lock files that this one cannot see, while the
+    # displays' sockets in the abstract namespace are shared by all, so two servers that both
+    # count from 0 meet now and then. Xvfb refuses a display that is taken, and another is tried.
+    for _ in $(seq 20); do
+        number=$((100 + RANDOM % 9000))
+        rm -f "$folder/display"
+        # Xvfb writes the display's number once it accepts connections.
+        Xvfb ":$number" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" \
+            >"$folder/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        deadline=$((SECONDS + 10))
+        until [[ -s "$folder/display" ]]; do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            ((SECONDS < deadline)) || die "o Xvfb não ficou pronto em 10 s."
+            sleep 0.05
+        done
+        if [[ -s "$folder/display" ]]; then
+            display=":$number"
+            return 0
+        fi
+        wait "$xvfb_pid" 2>/dev/null || true
     done
-    display=":$(head -n1 "$folder/display")"
+    cat "$folder/xvfb.log" >&2
+    die "o Xvfb terminou ao iniciar."
 }

@@ -7,8 +7,6 @@
 set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# shellcheck source=xvfb.sh source-path=SCRIPTDIR
-source "$RETAGUARDA_TOOLS/xvfb.sh"
 
 folder="${1:-$BUILD_DIR/screenshots}"
 program="$BUILD_DIR/tests/bin/AclDialogScreenshots"

@@ -10,8 +10,6 @@
 set -euo pipefail
 # shellcheck source=common.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# shellcheck source=xvfb.sh source-path=SCRIPTDIR
-source "$RETAGUARDA_TOOLS/xvfb.sh"
 
 output="${1:-$BUILD_DIR/screenshots/host.png}"
 if (($# > 0)); then shift; fi
