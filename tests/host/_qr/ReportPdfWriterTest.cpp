@@ -186,6 +186,9 @@ protected:
 TEST_P(QrPdfWriter, ReadsAndLooksAsQtsPdfOverHardTextsEmptyAndFullPages) {
     for (const char* tool : {"pdftotext", "pdftoppm", "pdffonts", "qpdf"})
         REQUIRE_OR_SKIP(ToolInstalled(tool), std::string(tool) + " is not installed: the PDF is not checked");
+    // Both writers put the moment of issue on every page: a fixed clock keeps the two PDFs alike
+    // when their runs straddle a minute.
+    const TestSupport::TFixedClock issued(QDateTime(QDate(2026, 3, 13), QTime(9, 30, 0)));
     const int fullPage = RowsOfOneFullPage();
     ASSERT_GT(fullPage, 5);
     ASSERT_LT(fullPage, pageRows / 2);
