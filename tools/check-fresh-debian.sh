@@ -3,10 +3,11 @@
 # Debian 12 root made with debootstrap (from Debian's mirror), where only git is installed,
 # the repository cloned with that git from this folder, and the command run in the clone
 # exactly as the README gives it, as root, with CI=true as the CI run has it.
-#   tools/check-fresh-debian.sh [--testes] [COMMIT]   the test command: fails unless both
-#                                                      runs (normal and sanitized) end with
-#                                                      every test passed and none skipped,
-#                                                      not run or disabled
+#   tools/check-fresh-debian.sh [--testes] [COMMIT]   the test command: fails unless every
+#                                                      CTest run of it (the normal one, the
+#                                                      sanitized one, any that follow) ends
+#                                                      with every test passed and none
+#                                                      skipped, not run or disabled
 #   tools/check-fresh-debian.sh --programa [COMMIT]   the run command: the program, on the
 #                                                      offscreen platform and the
 #                                                      demonstration database, must stay up
@@ -199,9 +200,10 @@ if [[ "$mode" == testes ]]; then
         printf '%s\n' "$not_run" >&2
         die "há testes pulados, não rodados ou desligados."
     }
-    (($(grep -c . <<<"$summaries") == 2)) ||
-        die "esperava dois resumos do CTest (normal e com os sanitizers), achei $(grep -c . <<<"$summaries")."
-    grep -q ' 0 tests failed' <<<"$summaries" || die "algum teste falhou."
+    # The normal run and the sanitized one at least; the CI run may add others after them.
+    (($(grep -c . <<<"$summaries") >= 2)) ||
+        die "esperava ao menos dois resumos do CTest (normal e com os sanitizers), achei $(grep -c . <<<"$summaries")."
+    ! grep -qv ' 0 tests failed' <<<"$summaries" || die "algum teste falhou."
 else
     step "$command (saída em $log)"
     # The program takes the command's process id: chroot, env and bash exec one another, and
