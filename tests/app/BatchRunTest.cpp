@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -493,6 +494,17 @@ struct BatchAgainstScreen : ReportScreen {
         return QFile::exists(path);
     }
 
+    // The screen's save and the batch run's are a moment apart and may fall in different
+    // minutes: the moment of issue is left out of what is compared.
+    static QString WithoutTheMomentOfIssue(QString text) {
+        static const QRegularExpression moment(
+            QStringLiteral("Emitido em \\d\\d/\\d\\d/\\d{4} às \\d\\d:\\d\\d"));
+        return text.replace(moment, QStringLiteral("Emitido em …"));
+    }
+    static QString SheetsText(const QJsonArray& sheets) {
+        return WithoutTheMomentOfIssue(QString::fromUtf8(QJsonDocument(sheets).toJson()));
+    }
+
     QString PdfText(const QString& path) {
         QProcess process;
         process.start("pdftotext", {"-layout", path, "-"});
@@ -535,7 +547,7 @@ TEST_F(BatchAgainstScreen, EachLayoutInEachFormatHoldsWhatTheScreenSaves) {
                 EXPECT_GT(ReportReadBack::CsvRows(batch).size(), 2);
             } else if (format == "xlsx") {
                 const QJsonArray sheets = ReportReadBack::XlsxSheets(batch);
-                EXPECT_EQ(sheets, ReportReadBack::XlsxSheets(onScreen));
+                EXPECT_EQ(SheetsText(sheets), SheetsText(ReportReadBack::XlsxSheets(onScreen)));
                 // The workbook's rows are the CSV's.
                 const QList<QStringList> csv = ReportReadBack::CsvRows(
                     folder.filePath(QString("layout-%1-csv/tela.csv").arg(layout + 1)));
@@ -547,7 +559,7 @@ TEST_F(BatchAgainstScreen, EachLayoutInEachFormatHoldsWhatTheScreenSaves) {
                 EXPECT_EQ(sheetRows, csv);
             } else {
                 const QString text = PdfText(batch);
-                EXPECT_EQ(text, PdfText(onScreen));
+                EXPECT_EQ(WithoutTheMomentOfIssue(text), WithoutTheMomentOfIssue(PdfText(onScreen)));
                 EXPECT_TRUE(text.contains("Período: " + start.toString(dateFormat) + " a " +
                                           end.toString(dateFormat)))
                     << text.left(600);
