@@ -3,12 +3,14 @@
 #include "_mrv/TMessages.h"
 #include "_rtl/Exceptions.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTextStream>
 
 #include <iterator>
 
@@ -152,6 +154,18 @@ void PrepareRunner(TReportDesignerDialog& runner, const QDate& last) {
     runner.BeforeGetQueryParams = [last](TParams& params, bool&) {
         BindAsTheScreen(params, last);
     };
+}
+
+int RunBenchmark(int argc, char** argv, const std::function<int(QStringList, const QString&)>& dispatch) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication app(argc, argv);
+    try {
+        return dispatch(QApplication::arguments(), QApplication::applicationFilePath());
+    } catch (const Exception& failure) {
+        QTextStream(stderr) << failure.Message() << '\n';
+        return 1;
+    }
 }
 
 } // namespace LogDatabase

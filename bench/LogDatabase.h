@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The benchmarks' access-control log: generated SQLite databases of any number of rows, five
 // branches of four registers, and the runner set up as the screen sets it up with every filter
@@ -31,5 +34,10 @@ void BindAsTheScreen(TParams& params, const QDate& last);
 QHash<QString, QString> OperationDescriptions();
 // The report's code, title, heading lines, descriptions and binding, as the screen gives them.
 void PrepareRunner(TReportDesignerDialog& runner, const QDate& last);
+
+// The benchmark's main: the offscreen platform unless another is set (the runner paints its
+// pages without a screen), `dispatch` given the arguments and the program's own path, and a
+// failure told on standard error with exit code 1.
+int RunBenchmark(int argc, char** argv, const std::function<int(QStringList, const QString&)>& dispatch);
 
 } // namespace LogDatabase

@@ -524,14 +524,5 @@ int Dispatch(QStringList args, const QString& program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The runner paints its pages without a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication app(argc, argv);
-    try {
-        return Dispatch(QApplication::arguments(), QApplication::applicationFilePath());
-    } catch (const Exception& failure) {
-        QTextStream(stderr) << failure.Message() << '\n';
-        return 1;
-    }
+    return LogDatabase::RunBenchmark(argc, argv, Dispatch);
 }
