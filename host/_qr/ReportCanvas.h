@@ -36,4 +36,12 @@ public:
     // The number of pages of the document, in the glyphs of `glyphs`' font, its baseline starting
     // at origin; only on a canvas that defers it.
     virtual void DrawPageCount(TReportGlyphs& glyphs, QPointF origin);
+
+    // A part that every page draws alike and in the same place: the heading, the foot's moment
+    // of issue. The drawing between BeginSamePart and EndSamePart is the part's; a canvas may
+    // keep the first page's drawing of it and put what it kept on the next pages, and then
+    // answers false here, once it has drawn the part kept, and the caller draws nothing of it.
+    enum class TSamePart { Heading, Issued };
+    virtual bool BeginSamePart(TSamePart) { return true; }
+    virtual void EndSamePart() {}
 };

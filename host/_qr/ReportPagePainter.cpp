@@ -219,16 +219,23 @@ void TReportPagePainter::End() {
 
 void TReportPagePainter::StartPage() {
     y_ = 0;
-    for (qsizetype i = 0; i < heading_.titles.size(); ++i)
-        DrawLine(heading_.titles[i], i == 0 ? title_ : subtitle_);
-    for (const QString& line : heading_.lines)
-        DrawLine(line, text_);
-    y_ += Millimetres(gapMm);
+    // Every page's heading is the first page's, which a canvas may have kept.
+    if (canvas_.BeginSamePart(TReportCanvas::TSamePart::Heading)) {
+        for (qsizetype i = 0; i < heading_.titles.size(); ++i)
+            DrawLine(heading_.titles[i], i == 0 ? title_ : subtitle_);
+        for (const QString& line : heading_.lines)
+            DrawLine(line, text_);
+        y_ += Millimetres(gapMm);
 
-    for (qsizetype column = 0; column < columns_.size(); ++column)
-        DrawCell(columns_[column], columnHeadings_[column], bold_, columnAlignments_[column]);
-    y_ += bold_.lineHeight;
-    DrawRule();
+        for (qsizetype column = 0; column < columns_.size(); ++column)
+            DrawCell(columns_[column], columnHeadings_[column], bold_, columnAlignments_[column]);
+        y_ += bold_.lineHeight;
+        DrawRule();
+        canvas_.EndSamePart();
+        sameHeadingBottom_ = y_;
+    } else {
+        y_ = sameHeadingBottom_;
+    }
     headingBottom_ = y_;
     if (!groupHeading_.isEmpty())
         DrawLine(groupHeading_ + continued, bold_);
@@ -252,11 +259,13 @@ void TReportPagePainter::FinishPage() {
     } else {
         DrawCell(line, number, text_, Qt::AlignLeft);
     }
-    if (heading_.issued.isValid())
+    if (heading_.issued.isValid() && canvas_.BeginSamePart(TReportCanvas::TSamePart::Issued)) {
         DrawCell(line,
                  QStringLiteral("Emitido em %1")
                      .arg(heading_.issued.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"))),
                  text_, Qt::AlignRight);
+        canvas_.EndSamePart();
+    }
     y_ += text_.lineHeight;
 }
 

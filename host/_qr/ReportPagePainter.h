@@ -167,6 +167,8 @@ private:
     // Where the rows of a page start: below the columns' headings, and below the line that
     // tells a group that goes on.
     double headingBottom_ = 0;
+    // Where the heading ends, the same on every page.
+    double sameHeadingBottom_ = 0;
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
     double y_ = 0;

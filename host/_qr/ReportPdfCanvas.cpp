@@ -288,6 +288,63 @@ void TReportPdfCanvas::FinishPage() {
     pages_.push_back(page);
 }
 
+QByteArray TReportPdfCanvas::FormBox() const {
+    const QRect full = QPageLayout(measuring_.pageLayout()).fullRectPixels(deviceDpi);
+    return "[" + QByteArray::number(-full.width()) + ' ' + QByteArray::number(-full.height()) + ' ' +
+           QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
+}
+
+void TReportPdfCanvas::WriteForm(int object, std::string content) {
+    file_.WriteStream(object,
+                      "/Type/XObject/Subtype/Form/BBox" + FormBox() + "/Resources " +
+                          QByteArray::number(resourcesObject_) + " 0 R",
+                      std::move(content));
+}
+
+void TReportPdfCanvas::DrawForm(QByteArrayView name) {
+    EndText();
+    Append(content_, name);
+    content_ += " Do\n";
+}
+
+namespace {
+
+QByteArray SamePartName(TReportCanvas::TSamePart part) {
+    return "/S" + QByteArray::number(int(part));
+}
+
+} // namespace
+
+// The part goes into a form of its own, drawn by this page and the next ones: a long report
+// writes its heading once rather than on each of its pages. The form starts from no text object,
+// font or line width of the page's, and the page knows none of its own after it.
+bool TReportPdfCanvas::BeginSamePart(TSamePart part) {
+    EndText();
+    if (sameParts_.contains(part)) {
+        DrawForm(SamePartName(part));
+        return false;
+    }
+    keeping_ = part;
+    keptFrom_ = content_.size();
+    currentFont_ = nullptr;
+    lineWidth_ = -1;
+    return true;
+}
+
+void TReportPdfCanvas::EndSamePart() {
+    if (!keeping_)
+        return;
+    EndText();
+    const int form = file_.Reserve();
+    WriteForm(form, content_.substr(keptFrom_));
+    content_.resize(keptFrom_);
+    sameParts_.insert(*keeping_, form);
+    DrawForm(SamePartName(*keeping_));
+    keeping_.reset();
+    currentFont_ = nullptr;
+    lineWidth_ = -1;
+}
+
 void TReportPdfCanvas::DrawPageCount(TReportGlyphs& glyphs, QPointF origin) {
     EndText();
     if (!pageCountForm_)
@@ -312,14 +369,7 @@ void TReportPdfCanvas::WritePageCount() {
     if (pageCountGlyphs_->Lay(QString::number(qsizetype(pages_.size())), line))
         DrawGlyphs(*pageCountGlyphs_, line, QPointF(0, 0));
     EndText();
-    const QRect full = QPageLayout(measuring_.pageLayout()).fullRectPixels(deviceDpi);
-    const QByteArray box = "[" + QByteArray::number(-full.width()) + ' ' +
-                           QByteArray::number(-full.height()) + ' ' + QByteArray::number(full.width()) + ' ' +
-                           QByteArray::number(full.height()) + ']';
-    file_.WriteStream(pageCountForm_,
-                      "/Type/XObject/Subtype/Form/BBox" + box + "/Resources " +
-                          QByteArray::number(resourcesObject_) + " 0 R",
-                      std::move(content_));
+    WriteForm(pageCountForm_, std::move(content_));
     content_ = file_.Buffer();
 }
 
@@ -342,8 +392,11 @@ void TReportPdfCanvas::Finish() {
         font->Write(file_);
         fontList += PdfSyntax::Name(font->ResourceName()) + ' ' + QByteArray::number(font->Object()) + " 0 R";
     }
-    const QByteArray forms =
-        pageCountForm_ ? "/XObject<</PC " + QByteArray::number(pageCountForm_) + " 0 R>>" : QByteArray();
+    QByteArray formList =
+        pageCountForm_ ? "/PC " + QByteArray::number(pageCountForm_) + " 0 R" : QByteArray();
+    for (auto part = sameParts_.cbegin(); part != sameParts_.cend(); ++part)
+        formList += SamePartName(part.key()) + ' ' + QByteArray::number(part.value()) + " 0 R";
+    const QByteArray forms = formList.isEmpty() ? QByteArray() : "/XObject<<" + formList + ">>";
     file_.WriteObject(resourcesObject_, "<</Font<<" + fontList + ">>" + forms + "/ProcSet[/PDF/Text]>>");
 
     std::string kids;

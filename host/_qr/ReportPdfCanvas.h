@@ -12,6 +12,7 @@
 #include <QRawFont>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,16 @@ public:
     void Finish() override;
     bool DefersPageCount() const override { return true; }
     void DrawPageCount(TReportGlyphs& glyphs, QPointF origin) override;
+    bool BeginSamePart(TSamePart part) override;
+    void EndSamePart() override;
 
 private:
+    // The form's frame: the whole page around the origin, in the device's units.
+    QByteArray FormBox() const;
+    // A form of the document's resources, `content` its drawing.
+    void WriteForm(int object, std::string content);
+    // Draws a form kept under `name`, as a page's content draws it.
+    void DrawForm(QByteArrayView name);
     // The number of pages, written once as a form that every page draws.
     void WritePageCount();
     // The font as embedded; nullptr when it cannot be.
@@ -95,4 +104,9 @@ private:
     double lineWidth_ = -1;
     int pageCountForm_ = 0;
     TReportGlyphs* pageCountGlyphs_ = nullptr;
+    // The forms of the parts that every page draws alike, by part; where the part being kept
+    // began in the content.
+    QMap<TSamePart, int> sameParts_;
+    std::optional<TSamePart> keeping_;
+    size_t keptFrom_ = 0;
 };
