@@ -9,6 +9,7 @@
 #include <QAtomicInteger>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <cstdint>
@@ -77,6 +78,12 @@ TThreadConnection::TThreadConnection(const TThreadConnectionSource& source)
         firebird_ = true;
         firebirdHandle_ = *static_cast<const unsigned int*>(handle.constData());
     }
+    // Asked now, while the connection is free: once its statement runs, it answers nothing else.
+    if (database.driver()->dbmsType() == QSqlDriver::MySqlServer) {
+        QSqlQuery id(database);
+        if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next())
+            mariaDbId_ = id.value(0).toULongLong();
+    }
 }
 
 TThreadConnection::~TThreadConnection() {
@@ -97,4 +104,29 @@ void TThreadConnection::Interrupt() {
             unsigned int handle = firebirdHandle_;
             cancel(status, &handle, firebirdCancelRaise);
         }
+    if (mariaDbId_)
+        KillMariaDbQuery();
+}
+
+// The run's connection is busy with its statement, and a Qt connection serves only the thread
+// that made it: the kill goes on a connection of the calling thread's own, with the run's
+// settings, made and dropped here. Connecting takes a moment; a caller that repeats every few
+// milliseconds (a statement not yet under way when the first kill came is not stopped by it)
+// reconnects no more than once in killEveryMs. A kill that cannot be sent changes nothing: the
+// run then stops at its next row.
+void TThreadConnection::KillMariaDbQuery() {
+    const std::lock_guard lock(killMutex_);
+    if (lastKill_.isValid() && lastKill_.elapsed() < killEveryMs)
+        return;
+    const QString killName = UniqueName();
+    {
+        QSqlDatabase killer = QSqlDatabase::cloneDatabase(name_, killName);
+        if (killer.open()) {
+            QSqlQuery kill(killer);
+            kill.exec(QStringLiteral("KILL QUERY %1").arg(mariaDbId_));
+        }
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase(killName);
+    lastKill_.start();
 }

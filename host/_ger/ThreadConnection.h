@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <mutex>
 
 struct sqlite3;
 
@@ -31,13 +34,23 @@ public:
     QSqlDatabase Database() const;
 
     // From any thread, while the object lives: the statement under way stops with an error, on
-    // the engines that can stop one (SQLite, Firebird); elsewhere nothing happens. A statement
-    // that is not yet under way is not stopped: call it again until the command has ended.
+    // the engines that can stop one (SQLite, Firebird, MariaDB); elsewhere nothing happens. A
+    // statement that is not yet under way is not stopped: call it again until the command has
+    // ended. MariaDB's stop goes on a connection that the calling thread makes for it and drops
+    // at once, no more than once in killEveryMs however often it is called.
     void Interrupt();
 
+    static constexpr int killEveryMs = 100;
+
 private:
+    void KillMariaDbQuery();
+
     const QString name_;
     sqlite3* sqlite_ = nullptr;
     bool firebird_ = false;
     unsigned int firebirdHandle_ = 0;
+    // The server's id of the connection, which KILL QUERY names; 0 off MariaDB.
+    quint64 mariaDbId_ = 0;
+    std::mutex killMutex_;
+    QElapsedTimer lastKill_;
 };

@@ -12,11 +12,13 @@
 #include "_rtl/Exceptions.h"
 #include "_rtl/HostSettings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -288,69 +290,114 @@ TEST_P(ReportOnEngine, BranchesPickedInTheLookupAreNamedByTheirCodes) {
 }
 
 // A report's run reads on a connection of its own, on its own thread; stopping it stops the
-// engine's statement, there where the engine can, even before the first row has come.
+// engine's statement, even before the first row has come. MariaDB's stop is a statement on
+// another connection, which does not wait for the server's answer to the first.
 TEST_P(ReportOnEngine, InterruptStopsTheStatementOfARunsConnection) {
-    const bool stops = GetParam() != TEngineKind::MariaDB;
-    const QString query =
-        GetParam() == TEngineKind::SQLite
-            ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                             "WHERE i < 4000000000) SELECT COUNT(*) FROM n")
-        : stops ? QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, "
-                                 "RDB$FIELDS D")
-                : QStringLiteral("SELECT COUNT(*) FROM FILIAL");
+    const QString query = [] {
+        switch (GetParam()) {
+        case TEngineKind::SQLite:
+            return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < 4000000000) SELECT COUNT(*) FROM n");
+        case TEngineKind::MariaDB:
+            // Some 10^8 rows, counted in seconds: long enough, and a stop that fails ends in time.
+            return QStringLiteral("SELECT COUNT(*) FROM information_schema.COLLATIONS A, "
+                                  "information_schema.COLLATIONS B, information_schema.COLLATIONS C");
+        default:
+            return QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, "
+                                  "RDB$FIELDS D");
+        }
+    }();
     const TThreadConnectionSource source = TThreadConnection::Source();
-    std::mutex connectionMutex;
-    TThreadConnection* running = nullptr;
-    std::atomic<bool> done = false;
-    QString failure;
-    int rows = 0;
-    std::thread reading([&] {
-        try {
-            TThreadConnection connection(source);
+    // From the moment the connection is there, before its statement starts (the stops come
+    // again until it ends); and once the statement has run a while.
+    for (const int stopAfterMs : {0, 300}) {
+        SCOPED_TRACE(stopAfterMs);
+        std::mutex connectionMutex;
+        TThreadConnection* running = nullptr;
+        std::atomic<bool> done = false;
+        QString failure;
+        int rows = 0;
+        std::thread reading([&] {
+            try {
+                TThreadConnection connection(source);
+                {
+                    const std::lock_guard lock(connectionMutex);
+                    running = &connection;
+                }
+                const auto gone = qScopeGuard([&] {
+                    const std::lock_guard lock(connectionMutex);
+                    running = nullptr;
+                });
+                QSqlQuery result = SqlCommand::OpenOn(connection.Database(), query, TParams(), true);
+                while (result.next())
+                    ++rows;
+                SqlCommand::CheckFetched(result.lastError());
+            } catch (const Exception& e) {
+                failure = e.Message();
+            }
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < stopAfterMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool endedBeforeTheStop = done;
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        while (!done && sinceStop.elapsed() < 20000) {
             {
                 const std::lock_guard lock(connectionMutex);
-                running = &connection;
+                if (running)
+                    running->Interrupt();
             }
-            const auto gone = qScopeGuard([&] {
-                const std::lock_guard lock(connectionMutex);
-                running = nullptr;
-            });
-            QSqlQuery result = SqlCommand::OpenOn(connection.Database(), query, TParams(), true);
-            while (result.next())
-                ++rows;
-            SqlCommand::CheckFetched(result.lastError());
-        } catch (const Exception& e) {
-            failure = e.Message();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 300)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    QElapsedTimer sinceInterrupt;
-    sinceInterrupt.start();
-    while (!done) {
-        {
-            const std::lock_guard lock(connectionMutex);
-            if (running)
-                running->Interrupt();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (sinceInterrupt.elapsed() > 20000)
-            break;
-    }
-    const qint64 answeredMs = sinceInterrupt.elapsed();
-    reading.join();
-    if (stops) {
+        const qint64 answeredMs = sinceStop.elapsed();
+        reading.join();
+        EXPECT_FALSE(endedBeforeTheStop) << failure.toStdString();
         EXPECT_LT(answeredMs, 500);
         EXPECT_EQ(rows, 0);
         EXPECT_TRUE(failure.startsWith(QStringLiteral("O banco de dados recusou a consulta")))
             << failure.toStdString();
-    } else {
-        EXPECT_EQ(rows, 1);
-        EXPECT_EQ(failure, QString());
     }
+}
+
+// Cancel while the engine still computes the first row stops its statement: the run ends at
+// once, says nothing (the engine's own words for the stop included) and leaves no file.
+TEST_P(ReportOnEngine, CancelWhileTheEngineComputesTheFirstRowEndsTheRunSilently) {
+    QTemporaryDir reports;
+    ASSERT_TRUE(QDir().mkpath(reports.filePath(QStringLiteral("Acl471"))));
+    QFile layout(reports.filePath(QStringLiteral("Acl471/01-log-detalhado.json")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(R"({"name": "Lento", "query": {
+        "default": "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000000000) SELECT COUNT(*) AS N, 'x' AS T FROM n",
+        "interbase": "SELECT COUNT(*) AS N, 'x' AS T FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D",
+        "oracle": "SELECT COUNT(*) AS N, 'x' AS T FROM information_schema.COLLATIONS A, information_schema.COLLATIONS B, information_schema.COLLATIONS C"},
+        "columns": [{"field": "N", "heading": "N"}, {"field": "T", "heading": "Texto"}]})");
+    layout.close();
+    QFile settings(database.SettingsPath());
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write(QStringLiteral("\n[reports]\nfolder=%1\n").arg(reports.path()).toUtf8());
+    settings.close();
+    TearDown();
+    Reopen();
+    ChooseLayout(0);
+    EnterPeriod(QDate(2024, 3, 10), QDate(2024, 3, 12));
+    const QString path = folder.filePath(QStringLiteral("lento.csv"));
+    MessageRecorder messages(&host.window, false);
+    QElapsedTimer sinceCancel;
+    SaveWhile(path, [&] {
+        QWidget* dialog = ProgressDialog();
+        if (!dialog)
+            return false;
+        sinceCancel.start();
+        CancelRun(dialog);
+        return true;
+    });
+    ASSERT_TRUE(sinceCancel.isValid());
+    EXPECT_LT(sinceCancel.elapsed(), 200);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    ExpectNothingLeft(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportOnEngine,

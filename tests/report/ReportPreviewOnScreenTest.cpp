@@ -20,29 +20,6 @@ struct ReportPreviewOnScreen : ReportScreen {
         ReportScreen::TearDown();
         Clock::Fix(QDateTime());
     }
-
-    // The preview that the screen's command opens, handed to `look` while it is up; closed then
-    // with Escape, as a user closes it.
-    void Preview(const std::function<void(TReportPreviewDialog&)>& look) {
-        bool looked = false;
-        TestSupport::OnNextModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<TReportPreviewDialog*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            looked = true;
-            // As a window manager makes the window that opens the active one, which the
-            // offscreen platform leaves to the program.
-            QApplication::setActiveWindow(dialog);
-            ASSERT_EQ(QApplication::activeWindow(), dialog);
-            // The count comes once every row is read, which may be after the first page shows.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return !dialog->findChild<QLabel*>("pageCount")->text().endsWith('.'); }, 20000));
-            look(*dialog);
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
-        Click(screen->sbtPreview);
-        Reactivate();
-        EXPECT_TRUE(looked);
-    }
 };
 
 // A report of many pages opens on its first page, which says how many there are, as the PDF
@@ -62,7 +39,7 @@ TEST_F(ReportPreviewOnScreen, OpensOnPageOneAndCtrlEndShowsTheLastPage) {
     EXPECT_TRUE(pdfPages.last().contains(QStringLiteral("Página %1 de %1").arg(count))) << pdfPages.last();
     EXPECT_TRUE(pdfPages.last().contains("Emitido em 05/03/2026 às 09:30")) << pdfPages.last();
 
-    Preview([&](TReportPreviewDialog& dialog) {
+    PreviewAndClose([&](TReportPreviewDialog& dialog) {
         EXPECT_EQ(dialog.CurrentPage(), 1);
         EXPECT_EQ(dialog.findChild<QLabel*>("pageCount")->text(), QStringLiteral("de %1").arg(count));
         const int firstLines = int(TestSupport::InkedLines(dialog.PageImage()).size());

@@ -73,47 +73,6 @@ struct ReportRunOnScreen : ReportScreen {
         EnterPeriod(lastDay.addDays(-6), lastDay);
     }
 
-    // The progress dialog of the run under way, when it is up.
-    static QWidget* ProgressDialog() {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("dlgProgressoRelatorio") && window->isVisible())
-                return window;
-        return nullptr;
-    }
-
-    // Starts the save-as into `path`; `during` runs on the window's thread, every 10 ms while
-    // the command has not returned, until it answers true. Returns when the command does.
-    void SaveWhile(const QString& path, std::function<bool()> during) {
-        TSaveDialog::SetNextFileName(path);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (during && during())
-                during = nullptr;
-        });
-        poll.start(10);
-        Click(screen->sbtSalvarComo);
-        poll.stop();
-        TSaveDialog::ForgetNextFileName();
-        Reactivate();
-    }
-
-    static bool WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
-
-    // The file holds what it held before the run, and nothing was left beside it.
-    void ExpectLeftAsItWas(const QString& path, const QByteArray& before) const {
-        QFile after(path);
-        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-        EXPECT_EQ(after.readAll(), before);
-        EXPECT_EQ(QDir(folder.path())
-                      .entryList(QDir::Files | QDir::Hidden)
-                      .filter(QFileInfo(path).fileName())
-                      .size(),
-                  1);
-    }
-
     int RandomMs(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); }
 };
 
@@ -182,7 +141,7 @@ TEST_F(ReportRunOnScreen, LongSaveShowsItsProgressWhileTheWindowsGoOnAndCancelLe
                 return false;
             rowsShown = LabelText(dialog, "lblLinhas");
             sinceCancel.start();
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+            CancelRun(dialog);
             return true;
         });
         const qint64 answeredMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
@@ -228,16 +187,14 @@ TEST_F(ReportRunOnScreen, CancelWhileTheFirstRowIsComputedIsAnsweredAtOnce) {
             return false;
         EXPECT_EQ(LabelText(dialog, "lblLinhas"), QStringLiteral("0"));
         sinceCancel.start();
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancelar")), Qt::LeftButton);
+        CancelRun(dialog);
         return true;
     });
     ASSERT_TRUE(sinceCancel.isValid());
     EXPECT_LT(sinceCancel.elapsed(), 200);
     EXPECT_TRUE(busyBeforeFirstRow);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lento")),
-              QStringList());
+    ExpectNothingLeft(path);
 }
 
 TEST_F(ReportRunOnScreen, FailureHalfWayIsSaidOnceAndLeavesNothing) {

@@ -9,12 +9,16 @@
 #include "_mrv/TBtnPesquisa.h"
 #include "_mrv/TDataSetCheckModel.h"
 #include "_mrv/TDateEditPlus.h"
+#include "_qr/ReportPreviewDialog.h"
 #include "_rtl/HostSettings.h"
 #include "_vcl/TSaveDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -199,6 +203,80 @@ bool ReportScreen::SaveAs(const QString& path) {
     // A refused command asks nothing: the answer must not wait for a later dialog.
     TSaveDialog::ForgetNextFileName();
     return answered && QFile::exists(path);
+}
+
+void ReportScreen::RunWhile(QWidget* command, std::function<bool()> during) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (during && during())
+            during = nullptr;
+    });
+    poll.start(10);
+    Click(command);
+    poll.stop();
+    Reactivate();
+}
+
+void ReportScreen::PreviewAndClose(const std::function<void(TReportPreviewDialog&)>& look) {
+    bool looked = false;
+    TestSupport::OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TReportPreviewDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        looked = true;
+        ActivateOpened(dialog);
+        // The count comes once every row is read, which may be after the first page shows.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !dialog->findChild<QLabel*>("pageCount")->text().endsWith('.'); }, 20000));
+        look(*dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Click(screen->sbtPreview);
+    Reactivate();
+    EXPECT_TRUE(looked);
+}
+
+void ReportScreen::ActivateOpened(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+}
+
+void ReportScreen::SaveWhile(const QString& path, std::function<bool()> during) {
+    TSaveDialog::SetNextFileName(path);
+    RunWhile(screen->sbtSalvarComo, std::move(during));
+    TSaveDialog::ForgetNextFileName();
+}
+
+QWidget* ReportScreen::ProgressDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("dlgProgressoRelatorio") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+void ReportScreen::CancelRun(QWidget* progressDialog) {
+    auto* cancel = progressDialog->findChild<QPushButton*>(QStringLiteral("btnCancelar"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+}
+
+bool ReportScreen::WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void ReportScreen::ExpectLeftAsItWas(const QString& path, const QByteArray& before) const {
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QFileInfo(path).fileName()),
+              QStringList{QFileInfo(path).fileName()});
+}
+
+void ReportScreen::ExpectNothingLeft(const QString& path) const {
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QFileInfo(path).completeBaseName()),
+        QStringList());
 }
 
 QString DigitsOf(const QDate& date) {

@@ -14,10 +14,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
 class TDateEditPlus;
+class TReportPreviewDialog;
 class TfrmLogCtrlAces;
 
 // Every message box that opens while it lives: its text and the control that had the focus
@@ -83,6 +85,29 @@ struct ReportScreen : ::testing::Test {
     void Click(QWidget* command);
     // Save-as answered with `path`; true when the file was written.
     bool SaveAs(const QString& path);
+
+    // Clicks the command; `during` runs on the window's thread, every 10 ms while the command
+    // has not returned, until it answers true. Returns when the command does.
+    void RunWhile(QWidget* command, std::function<bool()> during);
+    // The preview that the screen's command opens, handed to `look` once it knows all its
+    // pages; closed then with Escape, as a user closes it.
+    void PreviewAndClose(const std::function<void(TReportPreviewDialog&)>& look);
+    // Makes the window the active one, as a window manager makes the window that opens, which
+    // the offscreen platform leaves to the program.
+    static void ActivateOpened(QWidget* window);
+    // RunWhile of the save-as, answered with `path`.
+    void SaveWhile(const QString& path, std::function<bool()> during);
+    // The progress dialog of the run under way, when it is up.
+    static QWidget* ProgressDialog();
+    // Clicks its "Cancelar".
+    static void CancelRun(QWidget* progressDialog);
+
+    static bool WriteFile(const QString& path, const QByteArray& bytes);
+    // The file holds what it held before the run, and nothing was left beside it in the test's
+    // folder.
+    void ExpectLeftAsItWas(const QString& path, const QByteArray& before) const;
+    // Neither the file nor anything named after it is in the test's folder.
+    void ExpectNothingLeft(const QString& path) const;
 };
 
 QString DigitsOf(const QDate& date);
