@@ -103,6 +103,8 @@ void TReportDesignerDialog::RunInBackground(const std::function<void(TReportBack
         watch = dialog.get();
     }
     TReportBackgroundRun run(progress, watch);
+    runs_.push_back(&run);
+    const auto over = qScopeGuard([this] { runs_.pop_back(); });
     run.Execute([&] { job(run); });
 }
 
@@ -268,7 +270,7 @@ void TReportDesignerDialog::Preview(int layoutIndex, QWidget* parent) {
     TReportPreviewDialog dialog(pages, printer, parent);
     dialog.setWindowTitle(heading.titles.join(QStringLiteral(" - ")));
     // A failure while printing closes the preview and goes on to the caller once the dialog is
-    // gone, as any other failure of a run.
+    // gone, as any other failure of a run; a print cancelled leaves the preview open.
     std::exception_ptr failure;
     dialog.Print = [&] {
         QPrinter paper(QPrinter::HighResolution);
@@ -278,25 +280,38 @@ void TReportDesignerDialog::Preview(int layoutIndex, QWidget* parent) {
             return;
         try {
             PrintTo(layoutIndex, paper);
+        } catch (const EAbort&) {
+            // The user stopped the print, not the preview, which stays for another try.
         } catch (...) {
             failure = std::current_exception();
             QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
         }
     };
-    // Closed while the rows are still read, the preview ends the run: nothing is left to show.
+    // Closed while the rows are still read, the preview ends the run as its Cancel does, the
+    // engine's statement included: nothing is left to show, and the rows may be far apart.
+    // The reading's run is the first that starts from here, while it lasts; a print from the
+    // preview may run within it, or after it.
+    const size_t readingRun = runs_.size();
+    bool reading = true;
     bool closed = false;
     connect(&dialog, &QDialog::finished, &dialog, [&] {
         closed = true;
         pages.Stop();
+        if (reading && runs_.size() > readingRun)
+            runs_[readingRun]->RequestStop();
     });
     dialog.OpenOnFirstPage();
     try {
         ReadBeside(layout,
                    [&](TReportRowQueue& rows, TReportProgress* progress) { pages.Build(rows, progress); });
+        reading = false;
     } catch (const EAbort&) {
-        if (closed)
-            return;
-        throw;
+        if (!closed)
+            throw;
+        // Closed by a print that failed while the rows were still read: that failure is told.
+        if (failure)
+            std::rethrow_exception(failure);
+        return;
     }
     if (!closed)
         dialog.exec();

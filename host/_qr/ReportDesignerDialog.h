@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPageLayout;
 class QPagedPaintDevice;
@@ -125,4 +126,7 @@ private:
     TPdfOutput pdfOutput_ = TPdfOutput::Direct;
     TReportProgress* progress_ = nullptr;
     TReportRunWatch* watch_ = nullptr;
+    // The runs under way on the caller's thread, the outermost first: a print from a preview
+    // runs while the preview's own run waits.
+    std::vector<TReportBackgroundRun*> runs_;
 };

@@ -386,14 +386,7 @@ TEST_P(ReportOnEngine, CancelWhileTheEngineComputesTheFirstRowEndsTheRunSilently
     const QString path = folder.filePath(QStringLiteral("lento.csv"));
     MessageRecorder messages(&host.window, false);
     QElapsedTimer sinceCancel;
-    SaveWhile(path, [&] {
-        QWidget* dialog = ProgressDialog();
-        if (!dialog)
-            return false;
-        sinceCancel.start();
-        CancelRun(dialog);
-        return true;
-    });
+    SaveWhile(path, CancelAfter(0, sinceCancel));
     ASSERT_TRUE(sinceCancel.isValid());
     EXPECT_LT(sinceCancel.elapsed(), 200);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();

@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 // How long a user looks at a box before closing it.
 constexpr int readingMs = 150;
@@ -257,6 +259,25 @@ void ReportScreen::CancelRun(QWidget* progressDialog) {
     auto* cancel = progressDialog->findChild<QPushButton*>(QStringLiteral("btnCancelar"));
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(cancel, Qt::LeftButton);
+}
+
+std::function<bool()> ReportScreen::CancelAfter(int afterMs, QElapsedTimer& sinceCancel,
+                                                std::function<void(QWidget*)> meanwhile) {
+    auto shown = std::make_shared<QElapsedTimer>();
+    return [afterMs, &sinceCancel, meanwhile = std::move(meanwhile), shown] {
+        QWidget* dialog = ProgressDialog();
+        if (meanwhile)
+            meanwhile(dialog);
+        if (!dialog)
+            return false;
+        if (!shown->isValid())
+            shown->start();
+        if (shown->elapsed() < afterMs)
+            return false;
+        sinceCancel.start();
+        CancelRun(dialog);
+        return true;
+    };
 }
 
 bool ReportScreen::WriteFile(const QString& path, const QByteArray& bytes) {

@@ -101,6 +101,11 @@ struct ReportScreen : ::testing::Test {
     static QWidget* ProgressDialog();
     // Clicks its "Cancelar".
     static void CancelRun(QWidget* progressDialog);
+    // A `during` for RunWhile that clicks "Cancelar" `afterMs` after the run's progress dialog
+    // came up, and starts `sinceCancel` then; `meanwhile` sees every poll before, with the
+    // progress dialog when it is up.
+    static std::function<bool()> CancelAfter(int afterMs, QElapsedTimer& sinceCancel,
+                                             std::function<void(QWidget* progress)> meanwhile = {});
 
     static bool WriteFile(const QString& path, const QByteArray& bytes);
     // The file holds what it held before the run, and nothing was left beside it in the test's

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
@@ -247,6 +249,55 @@ TEST_F(QrReportPreview, PrintsFromThePreviewOnThePrinterChosen) {
     const QStringList pages = PdfText(printed).split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), shownPages);
     EXPECT_TRUE(pages.first().contains(QStringLiteral("Página 1 de %1").arg(shownPages))) << pages.first();
+}
+
+// A print from a preview whose rows are still read (the next one would take minutes): one that
+// fails closes the preview, ends its run and goes to the caller; one that is cancelled leaves
+// the preview open, and closing it then ends the run quietly.
+TEST_F(QrReportPreview, APrintFromAPreviewStillReadingFailsToTheCallerOrStopsAlone) {
+    WriteLayout("Parado", "01-parado.json", R"({"name": "Parado", "query": {"default":
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 4000000000) SELECT I AS A FROM N WHERE I <= 1000 OR I = 4000000000"},
+        "columns": [{"field": "A"}]})");
+    runner.SetReportCode("Parado");
+    const QString printed = PathIn("impresso.pdf");
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "failed" : "cancelled");
+        // The print's query is the second one asked for.
+        int queries = 0;
+        runner.BeforeGetQueryParams = [&](TParams&, bool& cancel) {
+            if (++queries < 2)
+                return;
+            if (fails)
+                throw Exception(QStringLiteral("A impressora não responde."));
+            cancel = true;
+        };
+        bool openAfterPrint = false;
+        TestSupport::OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TReportPreviewDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            EXPECT_EQ(dialog->findChild<QLabel*>("pageCount")->text(), QStringLiteral("de ..."));
+            TestSupport::OnNextModal([&](QWidget* ask) {
+                ASSERT_NE(qobject_cast<QPrintDialog*>(ask), nullptr) << ask->metaObject()->className();
+                ask->findChild<QLineEdit*>("filename")->setText(printed);
+                static_cast<QDialog*>(ask)->accept();
+            });
+            Command(*dialog, "print")->trigger();
+            QTest::qWait(100);
+            openAfterPrint = dialog->isVisible();
+            dialog->reject();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        if (fails)
+            EXPECT_EQ(FailureOf([&] { runner.Preview(0, nullptr); }), "A impressora não responde.");
+        else
+            EXPECT_NO_THROW(runner.Preview(0, nullptr));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(queries, 2);
+        EXPECT_EQ(openAfterPrint, !fails);
+        EXPECT_FALSE(QFile::exists(printed));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(QrReportPreview, FailureOfTheQueryOpensNoPreviewAndGoesToTheCaller) {
