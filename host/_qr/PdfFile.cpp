@@ -8,7 +8,9 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -116,9 +118,18 @@ void TPdfFile::WriteAll() {
 }
 
 void TPdfFile::Write(QByteArrayView bytes) {
-    if (device_.write(bytes.data(), bytes.size()) != bytes.size())
+    errno = 0;
+    if (device_.write(bytes.data(), bytes.size()) != bytes.size()) {
+        // A write that the disk cuts short (full, or a file larger than it takes) ends without
+        // the system's reason in Qt's error, which keeps "Unknown error"; the system's code of
+        // the attempt that failed after it is still there.
+        const int code = errno;
+        QString reason = device_.errorString();
+        if (code != 0 && SystemReason::WordsFor(reason).isEmpty())
+            reason = QString::fromLocal8Bit(std::strerror(code));
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo do relatório: %1.")
-                            .arg(SystemReason::Described(device_.errorString())));
+                            .arg(SystemReason::Described(reason)));
+    }
     offset_ += bytes.size();
 }
 

@@ -1,6 +1,7 @@
 #include "ReportXlsxWriter.h"
 
 #include "_rtl/Exceptions.h"
+#include "_rtl/SystemReason.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,6 +11,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <future>
 #include <string>
 #include <vector>
@@ -20,9 +24,39 @@ namespace {
 
 using ReportValueText::TCell;
 
+[[noreturn]] void Refuse(const QString& fileName, const QString& reason) {
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(fileName, reason));
+}
+
+// The system's reason for the file operation that failed last, in our words; empty when it is
+// none that the program knows.
+QString SystemReasonOfLastFailure(int code) {
+    if (code == 0)
+        return QString();
+    const QString system = QString::fromLocal8Bit(std::strerror(code));
+    return SystemReason::WordsFor(system).isEmpty() ? QString() : SystemReason::Described(system);
+}
+
+// The workbook's errors in our words: those of its files with the system's reason, the others
+// with the library's own text after them, for whoever looks it up.
 [[noreturn]] void Refuse(const QString& fileName, lxw_error error) {
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                        .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+    const int code = errno;
+    const QString library = QString::fromUtf8(lxw_strerror(error));
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        Refuse(fileName, QStringLiteral("faltou memória (%1)").arg(library));
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (const QString reason = SystemReasonOfLastFailure(code); !reason.isEmpty())
+            Refuse(fileName, reason);
+        Refuse(fileName, QStringLiteral("a planilha não pôde ser montada no disco (%1)").arg(library));
+    default:
+        Refuse(fileName, QStringLiteral("a planilha recusou o que o relatório lhe deu (%1)").arg(library));
+    }
 }
 
 // Columns are as wide as their longest text, within bounds that keep a sheet readable.
@@ -181,6 +215,7 @@ public:
                 return;
             if (line_ >= lxw_row_t(sheetLines_) && rowsOnSheet_ > 0) {
                 FinishSheet();
+                CheckRowsOnDisk();
                 StartSheet();
             }
             ++rowsOnSheet_;
@@ -188,10 +223,12 @@ public:
                 WriteEntry(block, block.At(row, column, columnCount), lxw_col_t(column));
             ++line_;
         }
+        CheckRowsOnDisk();
     }
 
     void Close() {
         FinishSheet();
+        CheckRowsOnDisk();
         lxw_workbook* book = std::exchange(book_, nullptr);
         Check(workbook_close(book));
     }
@@ -236,6 +273,23 @@ private:
         }
         worksheet_freeze_panes(sheet_, line_ + 1, 0);
         ++line_;
+    }
+
+    // The sheet's rows go to a temporary file beside the workbook, whose writes the library does
+    // not check: a disk that fills up would leave a sheet cut short in a workbook said to be
+    // complete. Its writes are checked here, block by block and before the workbook is closed.
+    void CheckRowsOnDisk() const {
+        FILE* rows = sheet_->optimize_tmpfile;
+        if (!rows)
+            return;
+        errno = 0;
+        if (std::fflush(rows) == 0 && !std::ferror(rows))
+            return;
+        const int code = errno;
+        const QString reason = SystemReasonOfLastFailure(code);
+        Refuse(fileName_, reason.isEmpty()
+                              ? QStringLiteral("as linhas da planilha não puderam ser gravadas no disco")
+                              : reason);
     }
 
     void FinishSheet() {

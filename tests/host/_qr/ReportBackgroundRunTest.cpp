@@ -13,6 +13,9 @@
 
 #include <atomic>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // ThreadSanitizer slows everything down many times over: there the outcome counts, not the time.
@@ -136,6 +139,47 @@ TEST_F(QrBackgroundRun, EngineFailureHalfWayEndsTheRunWithItsReasonAndNoFile) {
     UseQuery(QStringLiteral("SELECT 1 AS N, 'um' AS T"));
     runner.SaveAs(0, PathIn("depois.csv"));
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(PathIn("depois.csv"))).contains(QStringLiteral("1;um")));
+}
+
+// The file may grow no further than a limit of the process's own, as on a disk that fills up
+// half-way: the writing fails with the system's reason in our words, and nothing is left but the
+// file that was there.
+TEST_F(QrBackgroundRun, ADiskThatFillsUpHalfWayEndsTheRunWithItsReasonAndNoFile) {
+    UseQuery(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                            "200000) SELECT i AS N, 'linha ' || i AS T FROM n"));
+    const QByteArray before = "o relatório de ontem\n";
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    // Past the limit, the system stops the process unless it takes no notice of the signal.
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    for (const QString name : {"cheio.csv", "cheio.pdf", "cheio.xlsx"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = PathIn(name);
+        WriteBytes(path, before);
+        rlimit limited = unlimited;
+        limited.rlim_cur = 256 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString reason;
+        try {
+            runner.SaveAs(0, path);
+        } catch (const EAbort&) {
+            reason = QStringLiteral("(cancelado)");
+        } catch (const Exception& failure) {
+            reason = failure.Message();
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Não foi possível gravar o arquivo")) &&
+                    reason.contains(QStringLiteral(": o arquivo ficaria maior do que o disco permite")))
+            << reason.toStdString();
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(FilesIn(PathIn(QString())).filter(name).size(), 1) << FilesIn(PathIn(QString())).join(' ');
+    }
+    signal(SIGXFSZ, previousHandler);
+    // With room again, the same runner saves the whole.
+    runner.SaveAs(0, PathIn("depois.csv"));
+    const QString saved = QString::fromUtf8(ReadBytes(PathIn("depois.csv")));
+    EXPECT_TRUE(saved.endsWith(QStringLiteral("\r\n200000;linha 200000\r\n")))
+        << saved.right(80).toStdString();
 }
 
 // The query's parameters are given on the caller's thread, which goes on handling its events
