@@ -87,6 +87,14 @@ TThreadConnection::TThreadConnection(const TThreadConnectionSource& source)
 }
 
 TThreadConnection::~TThreadConnection() {
+    // A kill under way clones this connection: it ends before the connection goes.
+    std::thread killer;
+    {
+        const std::lock_guard lock(killMutex_);
+        killer = std::move(killer_);
+    }
+    if (killer.joinable())
+        killer.join();
     QSqlDatabase::database(name_, false).close();
     QSqlDatabase::removeDatabase(name_);
 }
@@ -109,24 +117,31 @@ void TThreadConnection::Interrupt() {
 }
 
 // The run's connection is busy with its statement, and a Qt connection serves only the thread
-// that made it: the kill goes on a connection of the calling thread's own, with the run's
-// settings, made and dropped here. Connecting takes a moment; a caller that repeats every few
-// milliseconds (a statement not yet under way when the first kill came is not stopped by it)
-// reconnects no more than once in killEveryMs. A kill that cannot be sent changes nothing: the
-// run then stops at its next row.
+// that made it: the kill goes on a connection of its own, with the run's settings, made, used and
+// dropped on a thread of its own, so that the caller (the window's thread) never waits on the
+// network, however slow the server is to answer. A caller that repeats every few milliseconds (a
+// statement not yet under way when the first kill came is not stopped by it) starts one kill at a
+// time and no more than one in killEveryMs. A kill that cannot be sent changes nothing: the run
+// then stops at its next row.
 void TThreadConnection::KillMariaDbQuery() {
     const std::lock_guard lock(killMutex_);
-    if (lastKill_.isValid() && lastKill_.elapsed() < killEveryMs)
+    if (killing_ || (lastKill_.isValid() && lastKill_.elapsed() < killEveryMs))
         return;
-    const QString killName = UniqueName();
-    {
-        QSqlDatabase killer = QSqlDatabase::cloneDatabase(name_, killName);
-        if (killer.open()) {
-            QSqlQuery kill(killer);
-            kill.exec(QStringLiteral("KILL QUERY %1").arg(mariaDbId_));
-        }
-        killer.close();
-    }
-    QSqlDatabase::removeDatabase(killName);
+    if (killer_.joinable())
+        killer_.join();
+    killing_ = true;
     lastKill_.start();
+    killer_ = std::thread([this, killName = UniqueName()] {
+        {
+            QSqlDatabase killer = QSqlDatabase::cloneDatabase(name_, killName);
+            if (killer.open()) {
+                QSqlQuery kill(killer);
+                kill.exec(QStringLiteral("KILL QUERY %1").arg(mariaDbId_));
+            }
+            killer.close();
+        }
+        QSqlDatabase::removeDatabase(killName);
+        const std::lock_guard done(killMutex_);
+        killing_ = false;
+    });
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <mutex>
+#include <thread>
 
 struct sqlite3;
 
@@ -36,8 +37,9 @@ public:
     // From any thread, while the object lives: the statement under way stops with an error, on
     // the engines that can stop one (SQLite, Firebird, MariaDB); elsewhere nothing happens. A
     // statement that is not yet under way is not stopped: call it again until the command has
-    // ended. MariaDB's stop goes on a connection that the calling thread makes for it and drops
-    // at once, no more than once in killEveryMs however often it is called.
+    // ended. MariaDB's stop goes on a connection of its own, on a thread of its own, one at a
+    // time and no more than once in killEveryMs however often it is called; the caller does not
+    // wait for it.
     void Interrupt();
 
     static constexpr int killEveryMs = 100;
@@ -53,4 +55,6 @@ private:
     quint64 mariaDbId_ = 0;
     std::mutex killMutex_;
     QElapsedTimer lastKill_;
+    std::thread killer_;
+    bool killing_ = false;
 };
