@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +23,7 @@ QString OpenFailureReason(int error) {
     case EACCES:
         return QStringLiteral("sem permissão para lê-lo");
     default:
-        return SystemReason::Described(QString::fromLocal8Bit(std::strerror(error)));
+        return SystemReason::DescribedCode(error);
     }
 }
 
@@ -32,7 +31,7 @@ QString OpenFailureReason(int error) {
 void CheckOwnerOnly(const QString& path, int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
-        Refuse(path, SystemReason::Described(QString::fromLocal8Bit(std::strerror(errno))));
+        Refuse(path, SystemReason::DescribedCode(errno));
     if (!S_ISREG(status.st_mode))
         Refuse(path, QStringLiteral("não é um arquivo comum"));
     if (status.st_uid != ::geteuid())

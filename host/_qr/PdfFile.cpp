@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -126,7 +125,7 @@ void TPdfFile::Write(QByteArrayView bytes) {
         const int code = errno;
         QString reason = device_.errorString();
         if (code != 0 && SystemReason::WordsFor(reason).isEmpty())
-            reason = QString::fromLocal8Bit(std::strerror(code));
+            reason = SystemReason::SystemText(code);
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo do relatório: %1.")
                             .arg(SystemReason::Described(reason)));
     }

@@ -34,6 +34,11 @@ void Append(std::string& out, QByteArrayView bytes) {
     out.append(bytes.data(), size_t(bytes.size()));
 }
 
+// The resource name of a part's form.
+QByteArray SamePartName(TReportCanvas::TSamePart part) {
+    return "/S" + QByteArray::number(int(part));
+}
+
 } // namespace
 
 TReportPdfCanvas::TReportPdfCanvas(QIODevice& device, const QPageLayout& page, TPdfDocumentInfo info)
@@ -302,18 +307,9 @@ void TReportPdfCanvas::WriteForm(int object, std::string content) {
 }
 
 void TReportPdfCanvas::DrawForm(QByteArrayView name) {
-    EndText();
     Append(content_, name);
     content_ += " Do\n";
 }
-
-namespace {
-
-QByteArray SamePartName(TReportCanvas::TSamePart part) {
-    return "/S" + QByteArray::number(int(part));
-}
-
-} // namespace
 
 // The part goes into a form of its own, drawn by this page and the next ones: a long report
 // writes its heading once rather than on each of its pages. The form starts from no text object,

@@ -57,7 +57,7 @@ private:
     QByteArray FormBox() const;
     // A form of the document's resources, `content` its drawing.
     void WriteForm(int object, std::string content);
-    // Draws a form kept under `name`, as a page's content draws it.
+    // Draws a form kept under `name`, as a page's content draws it, outside a text object.
     void DrawForm(QByteArrayView name);
     // The number of pages, written once as a form that every page draws.
     void WritePageCount();

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -56,7 +55,7 @@ void TReportStagedFile::Commit() {
         Refuse(staging_.errorString());
     if (std::rename(QFile::encodeName(staging_.fileName()).constData(),
                     QFile::encodeName(fileName_).constData()) != 0)
-        Refuse(QString::fromLocal8Bit(std::strerror(errno)));
+        Refuse(SystemReason::SystemText(errno));
     staging_.setAutoRemove(false);
 }
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <future>
 #include <string>
 #include <vector>
@@ -33,8 +32,9 @@ using ReportValueText::TCell;
 QString SystemReasonOfLastFailure(int code) {
     if (code == 0)
         return QString();
-    const QString system = QString::fromLocal8Bit(std::strerror(code));
-    return SystemReason::WordsFor(system).isEmpty() ? QString() : SystemReason::Described(system);
+    return SystemReason::WordsFor(SystemReason::SystemText(code)).isEmpty()
+               ? QString()
+               : SystemReason::DescribedCode(code);
 }
 
 // The workbook's errors in our words: those of its files with the system's reason, the others
@@ -228,7 +228,6 @@ public:
 
     void Close() {
         FinishSheet();
-        CheckRowsOnDisk();
         lxw_workbook* book = std::exchange(book_, nullptr);
         Check(workbook_close(book));
     }
@@ -277,7 +276,7 @@ private:
 
     // The sheet's rows go to a temporary file beside the workbook, whose writes the library does
     // not check: a disk that fills up would leave a sheet cut short in a workbook said to be
-    // complete. Its writes are checked here, block by block and before the workbook is closed.
+    // complete. Its writes are checked here, at the end of every block and before a further sheet.
     void CheckRowsOnDisk() const {
         FILE* rows = sheet_->optimize_tmpfile;
         if (!rows)

@@ -5,6 +5,14 @@
 #include <cstring>
 
 namespace SystemReason {
+QString SystemText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString DescribedCode(int code) {
+    return Described(SystemText(code));
+}
+
 namespace {
 
 struct TKnownReason {
@@ -44,8 +52,7 @@ const QList<TReasonText>& reasonTexts() {
     static const QList<TReasonText> texts = [] {
         QList<TReasonText> list;
         for (const TKnownReason& reason : knownReasons)
-            list.append(
-                {QString::fromLocal8Bit(std::strerror(reason.code)), QString::fromUtf8(reason.words)});
+            list.append({SystemText(reason.code), QString::fromUtf8(reason.words)});
         return list;
     }();
     return texts;

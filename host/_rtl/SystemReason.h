@@ -15,4 +15,10 @@ QString Described(const QString& text);
 // The Portuguese words alone for the system's reason found in `text`; empty when none is known.
 QString WordsFor(const QString& text);
 
+// The system's own text for the error `code` (errno), as Qt and the engines carry it.
+QString SystemText(int code);
+
+// Described(SystemText(code)).
+QString DescribedCode(int code);
+
 } // namespace SystemReason
